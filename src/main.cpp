@@ -1,0 +1,5 @@
+// Orvanta: the window runtime starts the tracker on its program thread.
+#include "platform/window/window_runtime.h"
+#include "tracker/state.h"
+
+int main(int argc, char** argv) { return rt_window_run(argc, argv, tracker_main); }

@@ -1,0 +1,5 @@
+#pragma once
+
+#include <string>
+
+void main_key_dispatch(const std::string& key);

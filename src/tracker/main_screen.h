@@ -1,0 +1,5 @@
+#pragma once
+
+void draw_main_screen();
+void tick_animations();
+void capture_backdrop();
