@@ -1,0 +1,157 @@
+#include "support.h"
+
+#include <lodepng.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "tracker/state.h"
+
+namespace fs = std::filesystem;
+
+namespace support {
+
+TempDir::TempDir() {
+  std::string templ = (fs::temp_directory_path() / "orvanta-test-XXXXXX").string();
+  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+  path = templ;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path, ec);
+}
+
+void write_png(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height) {
+  std::vector<unsigned char> rgba(pixels.size() * 4);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    rgba[4 * i + 0] = static_cast<unsigned char>(pixels[i] >> 16);
+    rgba[4 * i + 1] = static_cast<unsigned char>(pixels[i] >> 8);
+    rgba[4 * i + 2] = static_cast<unsigned char>(pixels[i]);
+    rgba[4 * i + 3] = static_cast<unsigned char>(pixels[i] >> 24);
+  }
+  if (lodepng::encode(path, rgba, static_cast<unsigned>(width), static_cast<unsigned>(height)) != 0)
+    throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<uint32_t> fixture_font_pixels(int& width, int& height) {
+  constexpr uint32_t kTransparent = 0xFFFF00FFu;
+  constexpr uint32_t kSeparator = 0xFF00FF00u;
+  constexpr int h = kFixtureFontHeight;
+  width = 160;
+  height = 2 + 16 * (h + 1);
+  std::vector<uint32_t> px(static_cast<size_t>(width) * height, kTransparent);
+  auto at = [&](int x, int y) -> uint32_t& { return px[static_cast<size_t>(y) * width + x]; };
+  at(1, 0) = kSeparator;
+  for (int r = 0; r < 16; ++r) {
+    const int top = 2 + r * (h + 1);
+    int x = 0;
+    for (int k = 0; k < 16; ++k) {
+      const int code = 16 * r + k;
+      for (int gx = 0; gx < fixture_glyph_width(code); ++gx)
+        for (int gy = 0; gy < h; ++gy) at(x + gx, top + gy) = fixture_glyph_color(code);
+      x += fixture_glyph_width(code);
+      at(x, top) = kSeparator;  // boundary after glyph k
+      ++x;
+    }
+    at(0, top + h) = kSeparator;  // the line between glyph rows; marks the height in row 0
+  }
+  return px;
+}
+
+std::vector<uint32_t> fixture_sheet_pixels(int& width, int& height) {
+  width = 1024;
+  height = 698;
+  std::vector<uint32_t> px(static_cast<size_t>(width) * height, 0);
+  auto cell = [&](int x0, int y0, int w, int h, uint32_t color) {
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) px[static_cast<size_t>(y) * width + x] = color;
+  };
+  for (int k = 1; k <= 8; ++k) cell(128 * (k - 1), 0, 128, 128, cell_marker(kPortrait, k));
+  for (int f = 0; f <= 5; ++f) cell(35 * f, 128, 35, 35, cell_marker(kRingIcon, 0, f));
+  for (int b = 1; b <= 3; ++b)
+    for (int s = 0; s <= 5; ++s) cell(12 * s, 163 + 12 * (b - 1), 12, 12, cell_marker(kButtonIcon, b, s));
+  for (int d = 0; d <= 9; ++d) cell(16 * d, 199, 16, 23, cell_marker(kBigDigit, d));
+  for (int d = 0; d <= 9; ++d) cell(11 * d, 222, 11, 16, cell_marker(kSmallDigit, d));
+  for (int r = 0; r <= 2; ++r)
+    for (int f = 0; f <= 6; ++f) cell(80 * f, 238 + 55 * r, 80, 55, cell_marker(kPanel, r, f));
+  for (int c = 1; c <= 7; ++c) cell(0, 368 + 35 * c, 192, 35, cell_marker(kBanner, c));
+  cell(0, 648, 140, 50, cell_marker(kTurnFrame));
+  return px;
+}
+
+void write_fixture_data(const std::string& dir) {
+  fs::create_directories(dir + "/data");
+  int w = 0, h = 0;
+  auto font = fixture_font_pixels(w, h);
+  write_png(dir + "/data/font.png", font, w, h);
+  auto sheet = fixture_sheet_pixels(w, h);
+  write_png(dir + "/data/graphics.png", sheet, w, h);
+  write_png(dir + "/data/icon.png", std::vector<uint32_t>(16 * 16, 0xFF3060C0u), 16, 16);
+}
+
+std::vector<uint8_t> read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+const std::string kF1 = ext(59);
+const std::string kF12 = ext(134);
+const std::string kUp = ext(72);
+const std::string kDown = ext(80);
+const std::string kPgUp = ext(73);
+const std::string kPgDn = ext(81);
+const std::string kEnter = "\r";
+const std::string kEsc = "\x1b";
+const std::string kBackspace = "\b";
+
+std::vector<ScriptStep> keys(std::initializer_list<std::string> texts) {
+  std::vector<ScriptStep> steps;
+  for (const auto& t : texts) steps.push_back(ScriptStep{0, {t}});
+  return steps;
+}
+
+HeadlessResult run_tracker(const TempDir& dir, std::vector<ScriptStep> script, HeadlessConfig config) {
+  reset_tracker_state();
+  config.script = std::move(script);
+  config.working_dir = dir.path;
+  return headless_run(config, tracker_main);
+}
+
+SavedProgress decode_progress(const std::vector<uint8_t>& bytes) {
+  size_t pos = 0;
+  auto take = [&](void* out, size_t n) {
+    uint8_t buf[4] = {};
+    for (size_t i = 0; i < n; ++i, ++pos) buf[i] = pos < bytes.size() ? bytes[pos] : 0;
+    std::memcpy(out, buf, n);  // the host is little-endian, like the file
+  };
+  SavedProgress p;
+  take(&p.current_character, 1);
+  for (float& key : p.control_key) take(&key, 4);
+  for (int c = 1; c <= 7; ++c) {
+    SavedCharacter& ch = p.character[c];
+    take(&ch.ring_bonus, 1);
+    take(&ch.next_move, 1);
+    for (int d = 1; d <= 13; ++d) take(&ch.move_learned[d], 1);
+    for (int m = 1; m <= 7; ++m) {
+      take(&ch.category_exp[m], 2);
+      take(&ch.last_turn_buttons[m], 1);
+      take(&ch.last_turn_counts[m], 1);
+    }
+  }
+  return p;
+}
+
+}  // namespace support
