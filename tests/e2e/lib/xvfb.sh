@@ -1,0 +1,182 @@
+# Shared helpers for the end-to-end scripts (sourced, never run on its own):
+# a private Xvfb, a fresh copy of the program in a temp folder, and xdotool to
+# drive its window. Everything started here is stopped on every exit path.
+#
+#   source "$(dirname "$0")/lib/xvfb.sh"
+#   e2e_setup "$1" "$2"            # binary, source dir; installs the trap
+#   e2e_start_xvfb                 # exports DISPLAY
+#   e2e_start_orvanta              # E2E_RUN_DIR, ORVANTA_PID (optional arg:
+#                                  #  a file to place as tracker.dat first)
+#   e2e_wait_window                # ORVANTA_WIN
+#   e2e_keys z x shift+z Escape    # xdotool key names, typed in order
+#   e2e_capture "$E2E_SHOTS/after-keys.png"
+#   e2e_close_window               # E2E_EXIT: the program's exit code
+#   e2e_fail "message"             # prints and exits 1 (cleanup still runs)
+#
+# Keys go through XTEST to the focused window, so they look exactly like a
+# real keyboard (key state included) to the program.
+
+E2E_BINARY=""
+E2E_SOURCE=""
+E2E_TMP=""
+E2E_SHOTS=""
+E2E_RUN_DIR=""
+E2E_XVFB_PID=""
+ORVANTA_PID=""
+ORVANTA_WIN=""
+E2E_EXIT=""
+E2E_WAIT_SECONDS=${E2E_WAIT_SECONDS:-30}
+
+e2e_log() { echo "[e2e] $*" >&2; }
+
+e2e_fail() {
+  echo "[e2e] FAIL: $*" >&2
+  if [ -n "$E2E_RUN_DIR" ] && [ -s "$E2E_RUN_DIR/stderr.txt" ]; then
+    echo "[e2e] program's standard error:" >&2
+    sed 's/^/  | /' "$E2E_RUN_DIR/stderr.txt" >&2
+  fi
+  exit 1
+}
+
+e2e_cleanup() {
+  local code=$?
+  if [ -n "$ORVANTA_PID" ] && kill -0 "$ORVANTA_PID" 2>/dev/null; then
+    kill "$ORVANTA_PID" 2>/dev/null
+    sleep 0.2
+    kill -9 "$ORVANTA_PID" 2>/dev/null
+  fi
+  if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+    kill "$E2E_XVFB_PID" 2>/dev/null
+    wait "$E2E_XVFB_PID" 2>/dev/null
+  fi
+  [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
+  exit "$code"
+}
+
+# e2e_setup BINARY SOURCE_DIR
+e2e_setup() {
+  E2E_BINARY="$(readlink -f "$1")"
+  E2E_SOURCE="$(readlink -f "$2")"
+  [ -x "$E2E_BINARY" ] || { echo "[e2e] not an executable: $1" >&2; exit 1; }
+  [ -d "$E2E_SOURCE/data" ] || { echo "[e2e] no data/ folder in $2" >&2; exit 1; }
+  for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "[e2e] missing tool: $tool" >&2; exit 1; }
+  done
+  E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/orvanta-e2e.XXXXXX")"
+  E2E_SHOTS="$(dirname "$E2E_BINARY")/e2e-shots"
+  mkdir -p "$E2E_SHOTS"
+  trap e2e_cleanup EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+}
+
+# Starts Xvfb on a display it picks itself (no races with other servers).
+e2e_start_xvfb() {
+  local fd_file="$E2E_TMP/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" \
+    >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_XVFB_PID=$!
+  local i
+  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
+    if [ -s "$fd_file" ]; then break; fi
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    sleep 0.1
+  done
+  [ -s "$fd_file" ] || e2e_fail "Xvfb gave no display number"
+  export DISPLAY=":$(head -n1 "$fd_file" | tr -d '[:space:]')"
+  e2e_log "Xvfb on $DISPLAY"
+}
+
+# e2e_start_orvanta [TRACKER_DAT]: copies the binary and data/ into a fresh
+# folder and starts the program there, from another working folder, so the
+# test also checks that it finds its files beside itself.
+e2e_start_orvanta() {
+  E2E_RUN_DIR="$(mktemp -d "$E2E_TMP/run.XXXXXX")"
+  cp "$E2E_BINARY" "$E2E_RUN_DIR/orvanta"
+  cp -r "$E2E_SOURCE/data" "$E2E_RUN_DIR/data"
+  if [ $# -ge 1 ] && [ -n "$1" ]; then cp "$1" "$E2E_RUN_DIR/tracker.dat"; fi
+  ORVANTA_WIN=""
+  E2E_EXIT=""
+  (cd "$E2E_TMP" && ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 \
+     exec "$E2E_RUN_DIR/orvanta" >"$E2E_RUN_DIR/stdout.txt" 2>"$E2E_RUN_DIR/stderr.txt") &
+  ORVANTA_PID=$!
+  e2e_log "started orvanta (pid $ORVANTA_PID) in $E2E_RUN_DIR"
+}
+
+# Waits for the window titled "Orvanta" of the started program; sets
+# ORVANTA_WIN and gives it the keyboard focus.
+e2e_wait_window() {
+  local i ids=""
+  for ((i = 0; i < E2E_WAIT_SECONDS * 5; i++)); do
+    ids="$(xdotool search --name '^Orvanta$' 2>/dev/null || true)"
+    [ -n "$ids" ] && break
+    kill -0 "$ORVANTA_PID" 2>/dev/null || e2e_fail "orvanta ended before its window appeared"
+    sleep 0.2
+  done
+  [ -n "$ids" ] || e2e_fail "no window titled Orvanta within ${E2E_WAIT_SECONDS}s"
+  ORVANTA_WIN="$(echo "$ids" | head -n1)"
+  xdotool windowfocus --sync "$ORVANTA_WIN" 2>/dev/null || xdotool windowfocus "$ORVANTA_WIN"
+  e2e_log "window $ORVANTA_WIN"
+}
+
+# Prints "WIDTHxHEIGHT" of the program's window.
+e2e_window_size() {
+  xdotool getwindowgeometry "$ORVANTA_WIN" | sed -n 's/^ *Geometry: *//p'
+}
+
+# e2e_keys KEY...: types the keys in order (xdotool key names, e.g. z,
+# shift+z, Return, Escape, F1, Up, ctrl+h), then gives the program a moment.
+e2e_keys() {
+  e2e_running || e2e_fail "orvanta is not running (before keys: $*)"
+  xdotool windowfocus "$ORVANTA_WIN" 2>/dev/null
+  xdotool key --clearmodifiers --delay 60 "$@"
+  sleep 0.3
+}
+
+# e2e_type TEXT: types a text character by character.
+e2e_type() {
+  e2e_running || e2e_fail "orvanta is not running (before typing: $1)"
+  xdotool windowfocus "$ORVANTA_WIN" 2>/dev/null
+  xdotool type --delay 60 -- "$1"
+  sleep 0.3
+}
+
+e2e_running() { [ -n "$ORVANTA_PID" ] && kill -0 "$ORVANTA_PID" 2>/dev/null; }
+
+# e2e_capture FILE.png: the window's picture as a PNG (needs ImageMagick).
+e2e_capture() {
+  if ! command -v import >/dev/null; then
+    e2e_log "import (ImageMagick) missing: no picture $1"
+    return 0
+  fi
+  import -window "$ORVANTA_WIN" "$1" 2>/dev/null || e2e_log "could not capture $1"
+  [ -s "$1" ] && e2e_log "picture: $1"
+  return 0
+}
+
+# Closes the window and waits for the program to end; E2E_EXIT gets its exit
+# code (124 when it had to be killed). Call it from the script's own shell,
+# not inside $(...), so that wait can see the process.
+e2e_close_window() {
+  xdotool windowclose "$ORVANTA_WIN" 2>/dev/null
+  local i
+  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
+    kill -0 "$ORVANTA_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$ORVANTA_PID" 2>/dev/null; then
+    kill -9 "$ORVANTA_PID" 2>/dev/null
+    wait "$ORVANTA_PID" 2>/dev/null
+    E2E_EXIT=124
+  else
+    wait "$ORVANTA_PID" 2>/dev/null
+    E2E_EXIT=$?
+  fi
+  ORVANTA_PID=""
+  e2e_log "orvanta ended with exit code $E2E_EXIT"
+}
+
+# e2e_file_size FILE: its size in bytes, or -1 when missing.
+e2e_file_size() {
+  if [ -f "$1" ]; then stat -c %s "$1"; else echo -1; fi
+}
