@@ -51,13 +51,22 @@ struct HeadlessResult {
   int icon_height = 0;
 };
 
+// What the headless backend's end_program throws. headless_run catches it;
+// a test that drives rt_ operations after headless_begin sees it when the
+// program would have ended (an End answer, or a grave error).
+struct HeadlessProgramEnded {
+  int exit_code = 0;
+};
+
 // Resets the runtime (images, key queue, clock, open file, current
 // images), then runs program on this thread until the script is used up or
 // the program is ended from the error box.
 HeadlessResult headless_run(const HeadlessConfig& config, void (*program)());
 
 // For tests that call rt_ operations directly: resets the runtime and makes
-// the headless backend current with the given config (no script needed).
+// the headless backend current with the given config (no script needed;
+// working_dir is not used here). Key reads never end anything; script steps,
+// when given, are fed as in headless_run.
 void headless_begin(const HeadlessConfig& config = {});
 // The errors reported since headless_begin.
 const std::vector<ReportedError>& headless_errors();

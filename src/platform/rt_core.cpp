@@ -1,0 +1,92 @@
+// The backend in use, the numbered error box, the checked stores into narrow
+// fields and the reset of the whole runtime.
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "backend.h"
+#include "rt.h"
+#include "rt_table.h"
+#include "runtime_internal.h"
+
+namespace {
+std::atomic<Backend*> current_backend{nullptr};
+}  // namespace
+
+void rt_set_backend(Backend* backend) { current_backend.store(backend); }
+
+Backend* rt_exchange_backend(Backend* backend) { return current_backend.exchange(backend); }
+
+Backend& rt_backend() {
+  Backend* backend = current_backend.load();
+  return backend ? *backend : rt_default_backend();
+}
+
+const char* rt_error_text(int number) {
+  switch (number) {
+    case RT_ERR_OVERFLOW: return "Overflow";
+    case RT_ERR_OUT_OF_MEMORY: return "Out of memory";
+    case RT_ERR_SUBSCRIPT: return "Subscript out of range";
+    case RT_ERR_BAD_FILE: return "Bad file name or number";
+    case RT_ERR_FILE_NOT_FOUND: return "File not found";
+    case RT_ERR_DEVICE_IO: return "Device I/O error";
+    case RT_ERR_DISK_FULL: return "Disk full";
+    case RT_ERR_PERMISSION: return "Permission denied";
+    case RT_ERR_PATH_ACCESS: return "Path/File access error";
+    case RT_ERR_PATH_NOT_FOUND: return "Path not found";
+    case RT_ERR_INVALID_HANDLE: return "Invalid handle";
+    case RT_ERR_BAD_FONT: return "Bad font image";
+    default: return "Unprintable error";
+  }
+}
+
+void rt_error(int number, const std::string& detail) {
+  std::string line = "Error " + std::to_string(number) + ": " + rt_error_text(number);
+  if (!detail.empty()) line += " (" + detail + ")";
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  const bool grave = number == RT_ERR_OUT_OF_MEMORY;
+  Backend& backend = rt_backend();
+  const ErrorAnswer answer = backend.error_box(line, grave);
+  if (grave || answer == ErrorAnswer::End) backend.end_program(1);
+}
+
+void rt_report_subscript(int index, int lo, int hi) {
+  rt_error(RT_ERR_SUBSCRIPT, "index " + std::to_string(index) + " outside " +
+                                 std::to_string(lo) + " to " + std::to_string(hi));
+}
+
+namespace {
+// Rounds to nearest, ties to even, into [lo, hi]; a value outside (NaN too)
+// is reported as "Overflow" and saturates (NaN gives 0).
+long checked_store(double value, long lo, long hi) {
+  if (std::isnan(value)) {
+    rt_error(RT_ERR_OVERFLOW);
+    return 0;
+  }
+  const double rounded = std::nearbyint(value);
+  if (rounded < static_cast<double>(lo)) {
+    rt_error(RT_ERR_OVERFLOW);
+    return lo;
+  }
+  if (rounded > static_cast<double>(hi)) {
+    rt_error(RT_ERR_OVERFLOW);
+    return hi;
+  }
+  return static_cast<long>(rounded);
+}
+}  // namespace
+
+int8_t rt_to_i8(double value) { return static_cast<int8_t>(checked_store(value, -128, 127)); }
+
+int16_t rt_to_i16(double value) {
+  return static_cast<int16_t>(checked_store(value, -32768, 32767));
+}
+
+void rt_reset_runtime() {
+  rt_reset_images();
+  rt_reset_keys();
+  rt_reset_files();
+  rt_reset_pacing();
+}

@@ -1,0 +1,263 @@
+// Raw-byte files, file number 1 only. Opening reads the file's bytes once;
+// gets read from that record and puts change it in memory; closing writes
+// the changed span back with one write. So the file's bytes change only at
+// the close, a save cut short leaves the old record whole, the file never
+// shrinks, and bytes past the changed span stay as they were.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "rt.h"
+#include "runtime_internal.h"
+
+namespace {
+
+// Only the first part of a huge file is taken in; the tracker's record is
+// a few hundred bytes.
+constexpr int64_t kMaxRecordRead = 16ll << 20;
+
+enum class Access { Closed, Failed, ReadWrite, ReadOnly, WriteOnly };
+
+struct OpenFile {
+  Access access = Access::Closed;
+  int fd = -1;
+  std::string path;
+  std::vector<unsigned char> record;  // the file's bytes as read, then as put
+  int64_t position = 0;
+  int64_t changed_from = -1;  // the span put since the open: [from, to)
+  int64_t changed_to = -1;
+};
+
+OpenFile file;
+
+int open_error_number(int err) {
+  switch (err) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return RT_ERR_PERMISSION;
+    case ENOENT:
+    case ENOTDIR:
+      return RT_ERR_PATH_NOT_FOUND;
+    case ENOSPC:
+    case EDQUOT:
+      return RT_ERR_DISK_FULL;
+    case EIO:
+      return RT_ERR_DEVICE_IO;
+    default:
+      return RT_ERR_PATH_ACCESS;
+  }
+}
+
+int write_error_number(int err) {
+  return (err == ENOSPC || err == EDQUOT) ? RT_ERR_DISK_FULL : RT_ERR_DEVICE_IO;
+}
+
+std::string describe(const std::string& path, int err) {
+  return path + ": " + std::strerror(err);
+}
+
+// Tries one way of opening; a folder or other non-regular file is refused.
+int try_open(const std::string& path, int flags, int& err) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    err = errno;
+    return -1;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    err = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Reads the file's bytes into the record; false with errno on a failure.
+bool read_record(int fd, std::vector<unsigned char>& record, int& err) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    err = errno;
+    return false;
+  }
+  const int64_t want = std::min<int64_t>(info.st_size, kMaxRecordRead);
+  record.assign(static_cast<size_t>(std::max<int64_t>(want, 0)), 0);
+  int64_t got = 0;
+  while (got < want) {
+    const ssize_t n = ::pread(fd, record.data() + got, static_cast<size_t>(want - got), got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err = errno;
+      record.resize(static_cast<size_t>(got));
+      return false;
+    }
+    if (n == 0) break;  // shorter than it was a moment ago
+    got += n;
+  }
+  record.resize(static_cast<size_t>(got));
+  return true;
+}
+
+// The file number and the state of file 1 for a get or put; reports and
+// gives false when the operation cannot go on.
+bool usable(int file_number, Access refused) {
+  if (file_number != 1) {
+    rt_error(RT_ERR_BAD_FILE, "file number " + std::to_string(file_number));
+    return false;
+  }
+  if (file.access == Access::Closed || file.access == Access::Failed) {
+    rt_error(RT_ERR_BAD_FILE, file.access == Access::Failed ? file.path : "file 1 is not open");
+    return false;
+  }
+  if (file.access == refused) {
+    rt_error(RT_ERR_PATH_ACCESS, file.path + (refused == Access::ReadOnly
+                                                  ? ": opened for reading only"
+                                                  : ": opened for writing only"));
+    return false;
+  }
+  return true;
+}
+
+bool get_bytes(int file_number, unsigned char* out, int size) {
+  if (!usable(file_number, Access::WriteOnly)) return false;
+  for (int i = 0; i < size; ++i) {
+    const int64_t at = file.position + i;
+    out[i] = at < static_cast<int64_t>(file.record.size()) ? file.record[static_cast<size_t>(at)] : 0;
+  }
+  file.position += size;
+  return true;
+}
+
+void put_bytes(int file_number, const unsigned char* in, int size) {
+  if (!usable(file_number, Access::ReadOnly)) return;
+  const int64_t end = file.position + size;
+  if (end > static_cast<int64_t>(file.record.size())) file.record.resize(static_cast<size_t>(end), 0);
+  std::memcpy(file.record.data() + file.position, in, static_cast<size_t>(size));
+  file.changed_from = file.changed_from < 0 ? file.position : std::min(file.changed_from, file.position);
+  file.changed_to = std::max(file.changed_to, end);
+  file.position = end;
+}
+
+// Writes the changed span and closes; 0 or the number of the error to report.
+int finish(std::string& detail) {
+  int number = 0;
+  if (file.changed_from >= 0 && file.changed_to > file.changed_from) {
+    const unsigned char* data = file.record.data() + file.changed_from;
+    int64_t left = file.changed_to - file.changed_from;
+    int64_t at = file.changed_from;
+    while (left > 0) {
+      const ssize_t n = ::pwrite(file.fd, data, static_cast<size_t>(left), at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int err = n < 0 ? errno : ENOSPC;
+        number = write_error_number(err);
+        detail = describe(file.path, err);
+        break;
+      }
+      data += n;
+      at += n;
+      left -= n;
+    }
+  }
+  if (::close(file.fd) != 0 && number == 0 && errno != EINTR) {
+    number = write_error_number(errno);
+    detail = describe(file.path, errno);
+  }
+  file = OpenFile{};
+  return number;
+}
+
+template <typename T>
+void get_value(int file_number, T& value) {
+  unsigned char bytes[sizeof(T)] = {};
+  if (!get_bytes(file_number, bytes, sizeof(T))) return;  // reported; the variable keeps its value
+  using U = std::conditional_t<sizeof(T) == 1, uint8_t, std::conditional_t<sizeof(T) == 2, uint16_t, uint32_t>>;
+  U bits = 0;
+  for (size_t i = 0; i < sizeof(T); ++i) bits = static_cast<U>(bits | (U{bytes[i]} << (8 * i)));
+  std::memcpy(&value, &bits, sizeof(T));
+}
+
+template <typename T>
+void put_value(int file_number, T value) {
+  using U = std::conditional_t<sizeof(T) == 1, uint8_t, std::conditional_t<sizeof(T) == 2, uint16_t, uint32_t>>;
+  U bits;
+  std::memcpy(&bits, &value, sizeof(T));
+  unsigned char bytes[sizeof(T)];
+  for (size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+  put_bytes(file_number, bytes, sizeof(T));
+}
+
+}  // namespace
+
+void rt_reset_files() {
+  if (file.fd >= 0) ::close(file.fd);
+  file = OpenFile{};
+}
+
+int rt_file_exists(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || stat(rt_native_path(path).c_str(), &info) != 0) return 0;
+  return S_ISDIR(info.st_mode) ? 0 : -1;
+}
+
+void rt_open_file(const std::string& path, int file_number) {
+  if (file_number != 1) {
+    rt_error(RT_ERR_BAD_FILE, "file number " + std::to_string(file_number));
+    return;
+  }
+  if (file.access != Access::Closed) rt_close_file(1);
+
+  const std::string native = rt_native_path(path);
+  int first_err = 0, err = 0;
+  Access access = Access::ReadWrite;
+  int fd = try_open(native, O_RDWR | O_CREAT, first_err);
+  if (fd < 0) {
+    access = Access::ReadOnly;
+    fd = try_open(native, O_RDONLY, err);
+  }
+  if (fd < 0) {
+    access = Access::WriteOnly;
+    fd = try_open(native, O_WRONLY | O_CREAT, err);
+  }
+  file = OpenFile{};
+  file.path = path;
+  if (fd < 0) {
+    file.access = Access::Failed;
+    rt_error(open_error_number(first_err), describe(path, first_err));
+    return;
+  }
+  file.access = access;
+  file.fd = fd;
+  if (access != Access::WriteOnly && !read_record(fd, file.record, err))
+    rt_error(RT_ERR_DEVICE_IO, describe(path, err));
+}
+
+void rt_get_record(int file_number, int8_t& value) { get_value(file_number, value); }
+void rt_get_record(int file_number, int16_t& value) { get_value(file_number, value); }
+void rt_get_record(int file_number, float& value) { get_value(file_number, value); }
+void rt_put_record(int file_number, int8_t value) { put_value(file_number, value); }
+void rt_put_record(int file_number, int16_t value) { put_value(file_number, value); }
+void rt_put_record(int file_number, float value) { put_value(file_number, value); }
+
+void rt_close_file(int file_number) {
+  if (file_number != 1) {
+    rt_error(RT_ERR_BAD_FILE, "file number " + std::to_string(file_number));
+    return;
+  }
+  if (file.access == Access::Closed || file.access == Access::Failed) {
+    const std::string detail = file.access == Access::Failed ? file.path : "file 1 is not open";
+    file = OpenFile{};
+    rt_error(RT_ERR_BAD_FILE, detail);
+    return;
+  }
+  std::string detail;
+  const int number = finish(detail);
+  if (number != 0) rt_error(number, detail);
+}
