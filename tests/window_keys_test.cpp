@@ -32,7 +32,7 @@ KeyCase ext(const std::string& what, bool special, int code, KeyMods mods, int w
   return {what, special, code, mods, KeyAction::Queue, 0, want_scan};
 }
 KeyCase none(const std::string& what, bool special, int code, KeyMods mods = kNone) {
-  return {what, special, code, mods, KeyAction::None, 0, 0};
+  return {what, special, code, mods, KeyAction::Ignore, 0, 0};
 }
 
 TEST(WindowKeys, TranslatesEveryKindOfKey) {

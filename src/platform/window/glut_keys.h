@@ -11,13 +11,13 @@ struct KeyMods {
 };
 
 enum class KeyAction {
-  None,        // queue nothing (modifier, lock key, unknown key)
+  Ignore,      // queue nothing (modifier, lock key, unknown key)
   Queue,       // queue `key`
   FullScreen,  // Alt+Enter: toggle full screen, never queued
 };
 
 struct KeyResult {
-  KeyAction action = KeyAction::None;
+  KeyAction action = KeyAction::Ignore;
   KeyEntry key;
 };
 

@@ -1,0 +1,471 @@
+// The window backend. freeglut runs on the main thread: it shows the frames
+// that the program thread presents and queues the key presses. The threads
+// share only the state in `shared` (frame, title, icon, pause, error box)
+// and the runtime's key queue.
+#include "platform/window/window_runtime.h"
+
+// clang-format off
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+// clang-format on
+#include <X11/Xatom.h>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/window/error_box.h"
+#include "platform/window/glut_keys.h"
+
+namespace {
+
+constexpr int kDefaultWidth = 320;
+constexpr int kDefaultHeight = 200;
+constexpr int kTickMs = 10;
+
+// ---- state shared by the two threads (under `lock`) ----------------------
+struct Shared {
+  std::mutex lock;
+  std::condition_variable changed;
+
+  std::vector<uint32_t> frame;  // the latest presented frame
+  int frame_width = 0;
+  int frame_height = 0;
+  bool frame_new = false;
+
+  std::string title;
+  bool title_new = false;
+
+  std::vector<uint32_t> icon;
+  int icon_width = 0;
+  int icon_height = 0;
+  bool icon_new = false;
+
+  bool window_exists = false;
+  bool paused = false;
+
+  bool error_shown = false;  // the program thread waits in error_box
+  bool error_grave = false;
+  std::string error_line;
+  bool error_new = false;  // the box appeared: the GLUT thread redraws
+  bool error_answered = false;
+  ErrorAnswer error_answer = ErrorAnswer::Continue;
+};
+
+Shared shared;
+
+// ---- state of the GLUT thread only -----------------------------------------
+struct GlutSide {
+  Display* display = nullptr;  // freeglut's connection
+  Window xwindow = 0;
+  Display* watch = nullptr;  // our own connection: Pause/Break and the window's end
+  KeyCode pause_code = 0;
+  KeyCode break_code = 0;
+  bool pause_down = false;
+  XErrorHandler previous_error_handler = nullptr;
+
+  GLuint texture = 0;
+  int texture_width = 0;
+  int texture_height = 0;
+  bool upload = false;
+
+  std::vector<uint32_t> shown;  // the last frame taken from `shared`
+  int shown_width = 0;
+  int shown_height = 0;
+  bool sized_to_frame = false;
+
+  bool error_shown = false;  // copies of the error box, for drawing
+  bool error_grave = false;
+  std::string error_line;
+};
+
+GlutSide glut;
+
+[[noreturn]] void end_process(int code) {
+  std::fflush(nullptr);
+  _exit(code);
+}
+
+void wait_while_paused() {
+  std::unique_lock<std::mutex> hold(shared.lock);
+  shared.changed.wait(hold, [] { return !shared.paused; });
+}
+
+// ---- the backend, called on the program thread ----------------------------
+class WindowBackend final : public Backend {
+ public:
+  double now_ms() override {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now() - start_).count();
+  }
+
+  void sleep_ms(int ms) override {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+
+  void present(const uint32_t* pixels, int width, int height) override {
+    wait_while_paused();  // the picture stays frozen while paused
+    if (pixels == nullptr || width <= 0 || height <= 0) return;
+    std::lock_guard<std::mutex> hold(shared.lock);
+    shared.frame.assign(pixels, pixels + static_cast<size_t>(width) * height);
+    shared.frame_width = width;
+    shared.frame_height = height;
+    shared.frame_new = true;
+  }
+
+  void set_title(const std::string& title) override {
+    std::lock_guard<std::mutex> hold(shared.lock);
+    shared.title = title;
+    shared.title_new = true;
+  }
+
+  void set_icon(const uint32_t* pixels, int width, int height) override {
+    std::unique_lock<std::mutex> hold(shared.lock);
+    if (pixels != nullptr && width > 0 && height > 0) {
+      shared.icon.assign(pixels, pixels + static_cast<size_t>(width) * height);
+      shared.icon_width = width;
+      shared.icon_height = height;
+      shared.icon_new = true;
+    }
+    while (!shared.window_exists) {
+      hold.unlock();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      hold.lock();
+    }
+  }
+
+  void before_read_key() override { wait_while_paused(); }
+
+  ErrorAnswer error_box(const std::string& line, bool grave) override {
+    std::unique_lock<std::mutex> hold(shared.lock);
+    shared.error_line = line;
+    shared.error_grave = grave;
+    shared.error_shown = true;
+    shared.error_answered = false;
+    shared.error_new = true;
+    shared.changed.wait(hold, [] { return shared.error_answered; });
+    return shared.error_answer;
+  }
+
+  [[noreturn]] void end_program(int exit_code) override { end_process(exit_code); }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+WindowBackend backend;
+
+// ---- the GLUT thread ----------------------------------------------------------
+
+// Paths are relative to the program's folder, wherever it was started from.
+void enter_program_folder() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (n <= 0) return;
+  std::string exe(path, static_cast<size_t>(n));
+  const size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return;
+  const std::string folder = slash == 0 ? "/" : exe.substr(0, slash);
+  if (chdir(folder.c_str()) != 0) std::perror(folder.c_str());
+}
+
+void upload_picture(const uint32_t* pixels, int width, int height) {
+  glBindTexture(GL_TEXTURE_2D, glut.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // 0xAARRGGBB little-endian is B, G, R, A in memory. The alpha is dropped:
+  // the window shows the colours as they are.
+  if (width != glut.texture_width || height != glut.texture_height) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glut.texture_width = width;
+    glut.texture_height = height;
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+  }
+}
+
+void on_display() {
+  if (glut.upload) {
+    glut.upload = false;
+    if (glut.error_shown) {
+      const ErrorPicture box =
+          compose_error_box(glut.shown.empty() ? nullptr : glut.shown.data(), glut.shown_width,
+                            glut.shown_height, glut.error_line, glut.error_grave);
+      upload_picture(box.pixels.data(), box.width, box.height);
+    } else if (!glut.shown.empty()) {
+      upload_picture(glut.shown.data(), glut.shown_width, glut.shown_height);
+    }
+  }
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (glut.texture_width > 0) {
+    // The picture fills the window; row 0 of the frame is the top.
+    glBindTexture(GL_TEXTURE_2D, glut.texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0); glVertex2f(-1, 1);
+    glTexCoord2f(1, 0); glVertex2f(1, 1);
+    glTexCoord2f(1, 1); glVertex2f(1, -1);
+    glTexCoord2f(0, 1); glVertex2f(-1, -1);
+    glEnd();
+  }
+  glutSwapBuffers();
+}
+
+void on_reshape(int width, int height) { glViewport(0, 0, width, height); }
+
+[[noreturn]] void on_close() { end_process(0); }
+
+// _NET_WM_ICON: the image as given (when not huge) plus 16x16 and 32x32
+// copies, each as width, height and ARGB pixels in longs.
+void apply_icon(const std::vector<uint32_t>& pixels, int width, int height) {
+  if (glut.display == nullptr || glut.xwindow == 0 || pixels.empty()) return;
+  std::vector<unsigned long> data;
+  auto add = [&](int w, int h) {
+    data.push_back(static_cast<unsigned long>(w));
+    data.push_back(static_cast<unsigned long>(h));
+    for (int y = 0; y < h; ++y) {
+      const int sy = static_cast<int>(static_cast<int64_t>(y) * height / h);
+      for (int x = 0; x < w; ++x) {
+        const int sx = static_cast<int>(static_cast<int64_t>(x) * width / w);
+        data.push_back(pixels[static_cast<size_t>(sy) * width + sx]);
+      }
+    }
+  };
+  if (width <= 256 && height <= 256 && !(width == 16 && height == 16) &&
+      !(width == 32 && height == 32))
+    add(width, height);
+  add(16, 16);
+  add(32, 32);
+  const Atom net_wm_icon = XInternAtom(glut.display, "_NET_WM_ICON", False);
+  XChangeProperty(glut.display, glut.xwindow, net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+  XFlush(glut.display);
+}
+
+// A key press that reached the window: the error box, a pause and full
+// screen come first; only what is left goes to the key queue.
+void handle_key(const KeyResult& result) {
+  if (result.action == KeyAction::Ignore) return;
+  if (result.action == KeyAction::FullScreen) {
+    glutFullScreenToggle();
+    return;
+  }
+  std::unique_lock<std::mutex> hold(shared.lock);
+  if (shared.error_shown) {
+    const uint8_t ch = result.key.ch;
+    if (ch == 27 || (ch == 13 && !shared.error_grave)) {
+      shared.error_answer = ch == 27 ? ErrorAnswer::End : ErrorAnswer::Continue;
+      shared.error_answered = true;
+      shared.error_shown = false;
+      shared.changed.notify_all();
+      glut.error_shown = false;
+      glut.upload = true;
+      glutPostRedisplay();
+    }
+    return;  // no key typed at the box reaches the program
+  }
+  if (shared.paused) {
+    shared.paused = false;  // the key that ends a pause is consumed
+    shared.changed.notify_all();
+    return;
+  }
+  hold.unlock();
+  rt_queue_key(result.key);
+}
+
+// Shift as the keys are held: freeglut counts Caps Lock as Shift.
+KeyMods current_mods() {
+  const int glut_mods = glutGetModifiers();
+  KeyMods mods;
+  mods.ctrl = (glut_mods & GLUT_ACTIVE_CTRL) != 0;
+  mods.alt = (glut_mods & GLUT_ACTIVE_ALT) != 0;
+  if ((glut_mods & GLUT_ACTIVE_SHIFT) != 0 && glut.display != nullptr) {
+    Window root, child;
+    int rx, ry, wx, wy;
+    unsigned int state = 0;
+    XQueryPointer(glut.display, DefaultRootWindow(glut.display), &root, &child, &rx, &ry, &wx, &wy,
+                  &state);
+    mods.shift = (state & ShiftMask) != 0;
+  }
+  return mods;
+}
+
+void on_keyboard(unsigned char ch, int, int) { handle_key(translate_glut_char(ch, current_mods())); }
+void on_special(int key, int, int) { handle_key(translate_glut_special(key, current_mods())); }
+
+// Pause toggles the pause (a press while paused ends it, consumed); Ctrl+Pause
+// (Break) ends the process as closing the window does.
+void on_pause_key(bool ctrl, KeyCode code) {
+  if (ctrl || (glut.break_code != 0 && code == glut.break_code && code != glut.pause_code))
+    end_process(0);
+  std::lock_guard<std::mutex> hold(shared.lock);
+  if (shared.error_shown) return;
+  shared.paused = !shared.paused;
+  shared.changed.notify_all();
+}
+
+// freeglut drops Pause and Break and ignores the window's destruction, so a
+// second connection of ours watches the window for both. It is read on each
+// timer tick without waiting.
+void poll_watch() {
+  if (glut.watch == nullptr) return;
+  while (XPending(glut.watch) > 0) {
+    XEvent event;
+    XNextEvent(glut.watch, &event);
+    if (event.type == DestroyNotify && event.xdestroywindow.window == glut.xwindow) end_process(0);
+    if (event.type != KeyPress && event.type != KeyRelease) continue;
+    const KeyCode code = static_cast<KeyCode>(event.xkey.keycode);
+    const KeySym sym = XLookupKeysym(&event.xkey, 0);
+    const bool pause_key = sym == XK_Pause || sym == XK_Break ||
+                           (glut.pause_code != 0 && code == glut.pause_code) ||
+                           (glut.break_code != 0 && code == glut.break_code);
+    if (!pause_key) continue;
+    if (event.type == KeyRelease) {
+      glut.pause_down = false;
+      continue;
+    }
+    if (glut.pause_down) continue;  // held: the repeats are not new presses
+    glut.pause_down = true;
+    on_pause_key((event.xkey.state & ControlMask) != 0, code);
+  }
+}
+
+// Errors about our window mean it is gone: the window was closed.
+int on_x_error(Display* display, XErrorEvent* error) {
+  if (glut.xwindow != 0 && error->resourceid == glut.xwindow) end_process(0);
+  return glut.previous_error_handler != nullptr ? glut.previous_error_handler(display, error) : 0;
+}
+
+void open_watch() {
+  glut.display = glXGetCurrentDisplay();
+  glut.xwindow = static_cast<Window>(glXGetCurrentDrawable());
+  if (glut.display == nullptr || glut.xwindow == 0) return;
+  glut.previous_error_handler = XSetErrorHandler(on_x_error);
+  XSync(glut.display, False);  // the window exists on the server now
+  glut.watch = XOpenDisplay(DisplayString(glut.display));
+  if (glut.watch == nullptr) return;
+  glut.pause_code = XKeysymToKeycode(glut.watch, XK_Pause);
+  glut.break_code = XKeysymToKeycode(glut.watch, XK_Break);
+  Bool supported = False;
+  XkbSetDetectableAutoRepeat(glut.watch, True, &supported);
+  XSelectInput(glut.watch, glut.xwindow, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+  XFlush(glut.watch);
+}
+
+void on_timer(int) {
+  bool redraw = false;
+  std::vector<uint32_t> icon;
+  int icon_width = 0;
+  int icon_height = 0;
+  int resize_width = 0;
+  int resize_height = 0;
+  {
+    std::lock_guard<std::mutex> hold(shared.lock);
+    if (shared.frame_new) {
+      shared.frame_new = false;
+      glut.shown.swap(shared.frame);
+      glut.shown_width = shared.frame_width;
+      glut.shown_height = shared.frame_height;
+      redraw = true;
+      if (!glut.sized_to_frame) {
+        glut.sized_to_frame = true;
+        resize_width = glut.shown_width;
+        resize_height = glut.shown_height;
+      }
+    }
+    if (shared.title_new) {
+      shared.title_new = false;
+      glutSetWindowTitle(shared.title.c_str());
+      glutSetIconTitle(shared.title.c_str());
+    }
+    if (shared.icon_new) {
+      shared.icon_new = false;
+      icon.swap(shared.icon);
+      icon_width = shared.icon_width;
+      icon_height = shared.icon_height;
+    }
+    if (shared.error_new) {
+      shared.error_new = false;
+      glut.error_shown = shared.error_shown;
+      glut.error_grave = shared.error_grave;
+      glut.error_line = shared.error_line;
+      redraw = true;
+    }
+  }
+  // The window takes the size of the first frame (the displayed screen).
+  if (resize_width > 0 && (resize_width != glutGet(GLUT_WINDOW_WIDTH) ||
+                           resize_height != glutGet(GLUT_WINDOW_HEIGHT)))
+    glutReshapeWindow(resize_width, resize_height);
+  if (!icon.empty()) apply_icon(icon, icon_width, icon_height);
+  poll_watch();
+  if (redraw) {
+    glut.upload = true;
+    glutPostRedisplay();
+  }
+  glutTimerFunc(kTickMs, on_timer, 0);
+}
+
+}  // namespace
+
+int rt_window_run(int argc, char** argv, void (*program)()) {
+  enter_program_folder();
+  glutInit(&argc, argv);
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
+  glutInitWindowSize(kDefaultWidth, kDefaultHeight);
+  std::string title;
+  {
+    std::lock_guard<std::mutex> hold(shared.lock);
+    title = shared.title;
+    shared.title_new = false;
+  }
+  glutCreateWindow(title.c_str());
+
+  glewExperimental = GL_TRUE;
+  const GLenum glew = glewInit();
+  if (glew != GLEW_OK && glew != GLEW_ERROR_NO_GLX_DISPLAY)
+    std::fprintf(stderr, "GLEW: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glew)));
+
+  glGenTextures(1, &glut.texture);
+  glBindTexture(GL_TEXTURE_2D, glut.texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glEnable(GL_TEXTURE_2D);
+  glDisable(GL_BLEND);
+
+  glutDisplayFunc(on_display);
+  glutReshapeFunc(on_reshape);
+  glutKeyboardFunc(on_keyboard);
+  glutSpecialFunc(on_special);
+  glutCloseFunc(on_close);
+  glutIgnoreKeyRepeat(0);  // held keys repeat
+  open_watch();
+  glutTimerFunc(kTickMs, on_timer, 0);
+
+  {
+    std::lock_guard<std::mutex> hold(shared.lock);
+    shared.window_exists = true;
+  }
+  rt_set_backend(&backend);
+  std::thread([program] {
+    program();
+    end_process(0);
+  }).detach();
+
+  glutMainLoop();
+  end_process(0);
+}
