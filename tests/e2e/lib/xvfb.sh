@@ -11,6 +11,8 @@
 #   e2e_keys z x shift+z Escape    # xdotool key names, typed in order
 #   e2e_capture "$E2E_SHOTS/after-keys.png"
 #   e2e_close_window               # E2E_EXIT: the program's exit code
+#   e2e_wait_exit                  # the same, when it ends by itself
+#   e2e_wait_byte "$E2E_RUN_DIR/tracker.dat" 0 2   # a byte of a file
 #   e2e_fail "message"             # prints and exits 1 (cleanup still runs)
 #
 # Keys go through XTEST to the focused window, so they look exactly like a
@@ -154,11 +156,10 @@ e2e_capture() {
   return 0
 }
 
-# Closes the window and waits for the program to end; E2E_EXIT gets its exit
-# code (124 when it had to be killed). Call it from the script's own shell,
-# not inside $(...), so that wait can see the process.
-e2e_close_window() {
-  xdotool windowclose "$ORVANTA_WIN" 2>/dev/null
+# e2e_wait_exit: waits for the program to end by itself; E2E_EXIT gets its
+# exit code (124 when it had to be killed after E2E_WAIT_SECONDS). Call it
+# from the script's own shell, not inside $(...), so that wait sees the process.
+e2e_wait_exit() {
   local i
   for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
     kill -0 "$ORVANTA_PID" 2>/dev/null || break
@@ -174,6 +175,32 @@ e2e_close_window() {
   fi
   ORVANTA_PID=""
   e2e_log "orvanta ended with exit code $E2E_EXIT"
+}
+
+# Closes the window (with no window manager, xdotool destroys it) and waits
+# for the program to end; E2E_EXIT gets its exit code.
+e2e_close_window() {
+  xdotool windowclose "$ORVANTA_WIN" 2>/dev/null
+  e2e_wait_exit
+}
+
+# e2e_file_byte FILE OFFSET: the unsigned byte at OFFSET, or -1 when the file
+# is shorter or missing.
+e2e_file_byte() {
+  local v
+  v="$(od -An -tu1 -j "$2" -N1 "$1" 2>/dev/null | tr -d '[:space:]')"
+  echo "${v:--1}"
+}
+
+# e2e_wait_byte FILE OFFSET VALUE: waits up to E2E_WAIT_SECONDS for the byte
+# to take the value; false when it never does.
+e2e_wait_byte() {
+  local i
+  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
+    [ "$(e2e_file_byte "$1" "$2")" = "$3" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # e2e_file_size FILE: its size in bytes, or -1 when missing.
