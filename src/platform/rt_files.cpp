@@ -212,6 +212,9 @@ void rt_open_file(const std::string& path, int file_number) {
     rt_error(RT_ERR_BAD_FILE, "file number " + std::to_string(file_number));
     return;
   }
+  // A file still open is closed first, writing what was put; after a
+  // failed open there is nothing to close.
+  if (file.access == Access::Failed) file = OpenFile{};
   if (file.access != Access::Closed) rt_close_file(1);
 
   const std::string native = rt_native_path(path);

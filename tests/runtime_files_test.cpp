@@ -1,0 +1,239 @@
+// The runtime's raw-byte files: missing, short and long files, one write at
+// the close, refused opens and the errors of every later operation.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/rt.h"
+#include "support.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::vector<int> error_numbers() {
+  std::vector<int> numbers;
+  for (const ReportedError& e : headless_errors()) numbers.push_back(e.number);
+  return numbers;
+}
+
+class RuntimeFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { headless_begin(); }
+  support::TempDir dir;
+  std::string path = dir.file("tracker.dat");
+};
+
+TEST_F(RuntimeFiles, MissingFileIsCreatedReadsAsZeroAndGetsWhatWasPut) {
+  EXPECT_EQ(rt_file_exists(path), 0);
+  rt_open_file(path, 1);
+  EXPECT_EQ(rt_file_exists(path), -1);  // created by the open
+  int8_t a = 5;
+  int16_t b = 5;
+  float c = 5;
+  rt_get_record(1, a);
+  rt_get_record(1, b);
+  rt_get_record(1, c);
+  rt_close_file(1);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(c, 0.0f);
+  EXPECT_TRUE(support::read_bytes(path).empty());  // nothing put, nothing written
+
+  rt_open_file(path, 1);
+  rt_put_record(1, int8_t{-1});
+  rt_put_record(1, int16_t{-2});
+  rt_put_record(1, 1.5f);
+  rt_close_file(1);
+  EXPECT_EQ(support::read_bytes(path), (Bytes{0xFF, 0xFE, 0xFF, 0x00, 0x00, 0xC0, 0x3F}));
+
+  rt_open_file(path, 1);
+  rt_get_record(1, a);
+  rt_get_record(1, b);
+  rt_get_record(1, c);
+  rt_close_file(1);
+  EXPECT_EQ(a, -1);
+  EXPECT_EQ(b, -2);
+  EXPECT_EQ(c, 1.5f);
+  EXPECT_TRUE(headless_errors().empty());
+}
+
+TEST_F(RuntimeFiles, ShortFileKeepsTheLowBytesOfACutField) {
+  support::write_bytes(path, {0x34, 0x12, 0x78, 0x00, 0x00, 0x80});
+  rt_open_file(path, 1);
+  int16_t whole = 0, cut = 0;
+  float cut_float = 1;
+  int8_t past = 1;
+  rt_get_record(1, whole);      // bytes 0-1
+  rt_get_record(1, cut_float);  // bytes 2-5, a float's bits
+  rt_get_record(1, cut);        // bytes 6-7: past the end
+  rt_get_record(1, past);
+  rt_close_file(1);
+  EXPECT_EQ(whole, 0x1234);
+  uint32_t bits;
+  std::memcpy(&bits, &cut_float, 4);
+  EXPECT_EQ(bits, 0x80000078u);
+  EXPECT_EQ(cut, 0);
+  EXPECT_EQ(past, 0);
+
+  support::write_bytes(path, {0x78});
+  rt_open_file(path, 1);
+  rt_get_record(1, cut);
+  rt_close_file(1);
+  EXPECT_EQ(cut, 0x0078);
+  EXPECT_TRUE(headless_errors().empty());
+}
+
+TEST_F(RuntimeFiles, LongFileKeepsItsTailAndLength) {
+  Bytes old(500);
+  for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<uint8_t>(i * 7);
+  support::write_bytes(path, old);
+  rt_open_file(path, 1);
+  for (int i = 0; i < 199; ++i) rt_put_record(1, static_cast<int16_t>(0x0101 * (i % 100)));
+  rt_close_file(1);
+  const Bytes now = support::read_bytes(path);
+  ASSERT_EQ(now.size(), 500u);
+  for (int i = 0; i < 199; ++i) {
+    EXPECT_EQ(now[2 * i], static_cast<uint8_t>(i % 100));
+    EXPECT_EQ(now[2 * i + 1], static_cast<uint8_t>(i % 100));
+  }
+  EXPECT_EQ(Bytes(now.begin() + 398, now.end()), Bytes(old.begin() + 398, old.end()));
+  EXPECT_TRUE(headless_errors().empty());
+}
+
+TEST_F(RuntimeFiles, TheFileChangesOnlyAtTheClose) {
+  support::write_bytes(path, {1, 2, 3, 4});
+  rt_open_file(path, 1);
+  rt_put_record(1, int8_t{9});
+  rt_put_record(1, int8_t{9});
+  int8_t back = 0;
+  rt_get_record(1, back);  // a get after puts reads the record as it stands
+  EXPECT_EQ(back, 3);
+  rt_put_record(1, 2.0f);  // grows the record past the file's end
+  EXPECT_EQ(support::read_bytes(path), (Bytes{1, 2, 3, 4}));
+  rt_close_file(1);
+  EXPECT_EQ(support::read_bytes(path), (Bytes{9, 9, 3, 0, 0, 0, 0x40}));
+  EXPECT_TRUE(headless_errors().empty());
+}
+
+TEST_F(RuntimeFiles, FolderNamedLikeTheFile) {
+  ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+  EXPECT_EQ(rt_file_exists(path), 0);
+  rt_open_file(path, 1);
+  int16_t value = 77;
+  rt_get_record(1, value);
+  rt_put_record(1, int8_t{1});
+  rt_close_file(1);
+  EXPECT_EQ(value, 77);  // a failed get leaves the variable alone
+  EXPECT_EQ(error_numbers(), (std::vector<int>{75, 52, 52, 52}));
+  EXPECT_EQ(headless_errors()[0].text.rfind("Error 75: Path/File access error (", 0), 0u)
+      << headless_errors()[0].text;
+  EXPECT_EQ(headless_errors()[1].text.rfind("Error 52: Bad file name or number", 0), 0u);
+
+  // Once closed, the next open starts afresh.
+  const std::string other = dir.file("other.dat");
+  rt_open_file(other, 1);
+  rt_put_record(1, int8_t{4});
+  rt_close_file(1);
+  EXPECT_EQ(support::read_bytes(other), Bytes{4});
+  EXPECT_EQ(headless_errors().size(), 4u);
+}
+
+TEST_F(RuntimeFiles, RefusedOpensNameTheirCause) {
+  rt_open_file(dir.file("no/such/folder/tracker.dat"), 1);
+  rt_open_file(dir.file("x\\y.dat"), 1);  // the system's separator; folder x is missing
+  support::write_bytes(dir.file("plain"), {1});
+  rt_open_file(dir.file("plain/tracker.dat"), 1);  // a file where a folder should be
+  EXPECT_EQ(error_numbers(), (std::vector<int>{76, 76, 76}));
+  rt_close_file(1);
+  EXPECT_EQ(error_numbers().back(), 52);
+}
+
+TEST_F(RuntimeFiles, OtherFileNumbersAndUnopenedFilesAreBad) {
+  const std::vector<std::function<void()>> ops = {
+      [&] { rt_open_file(path, 2); },
+      [] { int8_t v; rt_get_record(0, v); },
+      [] { rt_put_record(3, 1.0f); },
+      [] { rt_close_file(2); },
+      [] { int16_t v; rt_get_record(1, v); },  // file 1 not open
+      [] { rt_put_record(1, int16_t{1}); },
+      [] { rt_close_file(1); },
+  };
+  for (const auto& op : ops) op();
+  EXPECT_EQ(error_numbers(), std::vector<int>(ops.size(), 52));
+  EXPECT_EQ(rt_file_exists(path), 0);
+}
+
+TEST_F(RuntimeFiles, ReadOnlyAndWriteOnlyFiles) {
+  if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind root";
+  support::write_bytes(path, {0x11, 0x22});
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  rt_open_file(path, 1);
+  int16_t value = 0;
+  rt_get_record(1, value);
+  rt_put_record(1, int16_t{5});
+  rt_close_file(1);
+  EXPECT_EQ(value, 0x2211);
+  EXPECT_EQ(error_numbers(), std::vector<int>{75});
+  EXPECT_EQ(support::read_bytes(path), (Bytes{0x11, 0x22}));
+
+  ASSERT_EQ(chmod(path.c_str(), 0222), 0);
+  rt_open_file(path, 1);
+  rt_get_record(1, value);
+  rt_put_record(1, int8_t{0x33});
+  rt_close_file(1);
+  EXPECT_EQ(error_numbers(), (std::vector<int>{75, 75}));
+  chmod(path.c_str(), 0644);
+  EXPECT_EQ(support::read_bytes(path), (Bytes{0x33, 0x22}));
+
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  rt_open_file(path, 1);
+  EXPECT_EQ(error_numbers(), (std::vector<int>{75, 75, 70}));
+}
+
+TEST_F(RuntimeFiles, FailedWriteIsReportedAtTheClose) {
+  // A file-size limit makes the write fail as a full disk would.
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  rt_open_file(path, 1);
+  for (int i = 0; i < 100; ++i) rt_put_record(1, 1.0f);
+  struct rlimit small = old;
+  small.rlim_cur = 0;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  rt_close_file(1);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(error_numbers(), std::vector<int>{57});
+  EXPECT_TRUE(support::read_bytes(path).empty());
+  // The file is closed all the same.
+  rt_close_file(1);
+  EXPECT_EQ(error_numbers(), (std::vector<int>{57, 52}));
+}
+
+TEST(RuntimeFilesEnd, EndingFromTheErrorBoxStopsTheProgram) {
+  static support::TempDir dir;
+  static std::string path = dir.file("tracker.dat");
+  ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+  HeadlessConfig config;
+  config.error_answer = ErrorAnswer::End;
+  const HeadlessResult r = headless_run(config, [] {
+    rt_open_file(path, 1);
+    rt_put_record(1, int8_t{1});  // never reached
+  });
+  EXPECT_TRUE(r.ended);
+  EXPECT_EQ(r.exit_code, 1);
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_EQ(r.errors[0].number, 75);
+}
+
+}  // namespace
