@@ -2,6 +2,7 @@
 // colour naming it: reading the frame tells which cell landed where.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,37 @@ TEST_F(MainScreenTest, PortraitStripIsNeverCleared) {
   const Frame f = screen();
   EXPECT_TRUE(box_is(f, 0, 0, 128, 128, portrait(1)));
   EXPECT_TRUE(box_is(f, 128, 0, 192, 35, kBlack));
+}
+
+TEST(MainScreenLoop, SlideAndFlashRunFrameByFrame) {
+  support::TempDir dir;
+  support::write_fixture_data(dir.path);
+  // Previous character from 1 (to 7); nine frames later a use of category 1.
+  HeadlessConfig config;
+  config.idle_reads_at_end = 7;
+  const HeadlessResult run = support::run_tracker(dir, {ScriptStep{0, {"q"}}, ScriptStep{9, {"z"}}}, config);
+  ASSERT_TRUE(run.script_done);
+  ASSERT_EQ(run.frames.size(), 19u);
+
+  // The frame that read "q" shows character 1 at rest.
+  EXPECT_TRUE(box_is(run.frames[0], 0, 0, 128, 128, portrait(1)));
+  // Then the window moves up the strip (7 above, 1 below) 16 rows a frame,
+  // from the lower slot to the upper one.
+  for (int i = 1; i <= 10; ++i) {
+    const int pos = 8 - std::min(i - 1, 8);
+    const int split = 128 - 16 * pos;
+    if (split > 0) {
+      EXPECT_TRUE(box_is(run.frames[i], 0, 0, 128, split, portrait(7))) << "frame " << i;
+    }
+    if (split < 128) {
+      EXPECT_TRUE(box_is(run.frames[i], 0, split, 128, 128 - split, portrait(1))) << "frame " << i;
+    }
+    EXPECT_EQ(run.frames[i].at(200, 10), banner(7)) << "frame " << i;
+  }
+  // The use flashes panel 1 through 5 to 1, then it rests.
+  const int flash[] = {5, 4, 3, 2, 1, 0, 0, 0};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(run.frames[11 + i].at(1, 146), panel(0, flash[i])) << "frame " << 11 + i;
+  EXPECT_TRUE(run.errors.empty());
 }
 
 TEST(TickAnimations, StepsEveryCounterWithinItsRange) {
