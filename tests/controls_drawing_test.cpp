@@ -2,9 +2,13 @@
 // headless screen with the fixture font: every glyph is a solid box whose
 // colour names its code, so a text can be read back from the pixels.
 #include <gtest/gtest.h>
+#include <lodepng.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -266,6 +270,44 @@ TEST(HelpPages, TwoPagesOverTheBackdropEachTurnedByAnyKey) {
   // Page 2's box paints over page 1: after the single blank of line 5 nothing is left.
   EXPECT_EQ(help_frames[3].at(28 + fixture_glyph_width(' '), 86), kBlack);
   EXPECT_EQ(help_frames[1].pixels, help_frames[0].pixels) << "a page is drawn once, then only shown";
+}
+
+// ---- the window's picture ------------------------------------------------------
+
+// Run by tests/e2e/controls.sh only (it is disabled otherwise): the window's
+// capture of the controls screen after F1, Down, Enter, B must equal, pixel
+// for pixel, one of the frames that the headless run presents for the same
+// keys once the highlight has settled (the pulse keeps changing its blue).
+TEST(ControlsScreenWindow, DISABLED_CaptureMatchesHeadlessFrame) {
+  const char* capture_path = std::getenv("ORVANTA_CAPTURE");
+  const char* data_dir = std::getenv("ORVANTA_DATA");
+  ASSERT_TRUE(capture_path && data_dir) << "set ORVANTA_CAPTURE and ORVANTA_DATA";
+
+  std::vector<unsigned char> rgba;
+  unsigned width = 0, height = 0;
+  ASSERT_EQ(lodepng::decode(rgba, width, height, capture_path), 0u) << capture_path;
+  ASSERT_EQ(width, 320u);
+  ASSERT_EQ(height, 200u);
+
+  support::TempDir dir;
+  std::filesystem::copy(data_dir, dir.file("data"), std::filesystem::copy_options::recursive);
+  HeadlessConfig config;
+  config.idle_reads_at_end = 100;  // settle, then more than one pulse cycle
+  const HeadlessResult result =
+      support::run_tracker(dir, support::keys({support::kF1, support::kDown, support::kEnter, "b"}), config);
+  ASSERT_GE(result.frames.size(), 100u);
+
+  size_t best = SIZE_MAX;
+  for (size_t i = result.frames.size() - 80; i < result.frames.size(); ++i) {
+    const Frame& f = result.frames[i];
+    size_t differ = 0;
+    for (size_t p = 0; p < f.pixels.size(); ++p) {
+      const uint32_t rgb = (uint32_t{rgba[4 * p]} << 16) | (uint32_t{rgba[4 * p + 1]} << 8) | rgba[4 * p + 2];
+      if ((f.pixels[p] & 0xFFFFFFu) != rgb) ++differ;
+    }
+    best = std::min(best, differ);
+  }
+  EXPECT_EQ(best, 0u) << "pixels that differ from the closest headless frame";
 }
 
 }  // namespace
