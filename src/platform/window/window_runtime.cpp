@@ -374,10 +374,14 @@ void on_timer(int) {
     std::lock_guard<std::mutex> hold(shared.lock);
     if (shared.frame_new) {
       shared.frame_new = false;
+      // An unchanged frame costs no upload and no redraw: the program
+      // presents 30 frames a second even when nothing moves.
+      const bool same = shared.frame_width == glut.shown_width &&
+                        shared.frame_height == glut.shown_height && shared.frame == glut.shown;
       glut.shown.swap(shared.frame);
       glut.shown_width = shared.frame_width;
       glut.shown_height = shared.frame_height;
-      redraw = true;
+      if (!same) redraw = true;
       if (!glut.sized_to_frame) {
         glut.sized_to_frame = true;
         resize_width = glut.shown_width;
