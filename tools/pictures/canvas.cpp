@@ -369,17 +369,34 @@ Mask unite(const Mask& a, const Mask& b) {
 Mask grow(const Mask& m, double radius) {
   Mask out = empty_mask(m.w, m.h);
   const int r = static_cast<int>(std::ceil(radius + 0.5));
+  struct Offset {
+    int dx, dy;
+    float weight;
+  };
+  std::vector<Offset> offsets;
+  for (int dy = -r; dy <= r; ++dy) {
+    for (int dx = -r; dx <= r; ++dx) {
+      const double weight = clamp01(radius + 0.5 - std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+      if (weight > 0) offsets.push_back({dx, dy, static_cast<float>(weight)});
+    }
+  }
+  // Only the neighbourhood of the covered pixels can change.
+  int x0 = m.w, y0 = m.h, x1 = -1, y1 = -1;
   for (int y = 0; y < m.h; ++y) {
     for (int x = 0; x < m.w; ++x) {
+      if (m.at(x, y) > 0) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+    }
+  }
+  for (int y = std::max(0, y0 - r); y <= std::min(m.h - 1, y1 + r); ++y) {
+    for (int x = std::max(0, x0 - r); x <= std::min(m.w - 1, x1 + r); ++x) {
       float best = 0;
-      for (int dy = -r; dy <= r; ++dy) {
-        for (int dx = -r; dx <= r; ++dx) {
-          const int sx = x + dx, sy = y + dy;
-          if (sx < 0 || sy < 0 || sx >= m.w || sy >= m.h) continue;
-          const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
-          const double weight = clamp01(radius + 0.5 - d);
-          best = std::max(best, static_cast<float>(m.at(sx, sy) * weight));
-        }
+      for (const Offset& o : offsets) {
+        const int sx = x + o.dx, sy = y + o.dy;
+        if (sx < 0 || sy < 0 || sx >= m.w || sy >= m.h) continue;
+        best = std::max(best, m.at(sx, sy) * o.weight);
       }
       out.at(x, y) = best;
     }

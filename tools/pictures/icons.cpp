@@ -19,8 +19,8 @@ Canvas ring_icon(int frame) {
   const double cx = 17.5, cy = 21.0;
   // The glow of the stone grows as the ring comes on.
   if (t > 0) {
-    paint(c, fill(35, 35, ellipse(cx, 13.5, 15.5, 15.5)),
-          radial({cx, 13.5}, 15.5, rgb(232, 120, 255, 0.75 * t), rgb(120, 40, 200, 0)));
+    paint(c, fill(35, 35, ellipse(cx, 13.5, 14.5, 14.5)),
+          radial({cx, 13.5}, 14.5, rgb(232, 120, 255, 0.75 * t), rgb(120, 40, 200, 0)));
   }
   // The band, seen from slightly above.
   const Mask outer = fill(35, 35, ellipse(cx, cy, 12.5, 9.0));
@@ -80,7 +80,7 @@ std::vector<Path> digit_strokes(int d) {
     case 6:
       return {smooth_open({{0.86, 0.04}, {0.42, 0.02}, {0.08, 0.36}, {0.06, 0.7}}),
               ellipse(0.5, 0.7, 0.44, 0.3, 40)};
-    case 7: return {{{0.0, 0.0}, {1.0, 0.0}, {0.36, 1.0}}};
+    case 7: return {{{0.04, 0.0}, {0.98, 0.0}, {0.36, 1.0}}};
     case 8: return {ellipse(0.5, 0.24, 0.38, 0.24, 40), ellipse(0.5, 0.72, 0.46, 0.28, 40)};
     default:
       return {ellipse(0.5, 0.3, 0.44, 0.3, 40),
@@ -109,7 +109,7 @@ Canvas digit(int d, int w, int h, double x0, double y0, double sx, double sy, do
 }  // namespace
 
 Canvas big_digit(int d) { return digit(d, 16, 23, 3.6, 3.2, 8.6, 16.0, 3.0, 1.2); }
-Canvas small_digit(int d) { return digit(d, 11, 16, 2.6, 2.4, 5.6, 10.6, 2.1, 1.0); }
+Canvas small_digit(int d) { return digit(d, 11, 16, 2.7, 2.5, 5.6, 10.5, 2.1, 1.0); }
 
 Canvas window_icon() {
   Canvas c = new_canvas(32, 32);

@@ -52,19 +52,13 @@ std::string write_png(const Picture& picture, const std::string& path) {
 
 std::string write_pictures(const std::string& folder) {
   try {
-    const std::pair<const char*, Picture> files[] = {
-        {"font.png", make_font_picture()},
-        {"graphics.png", make_graphics_picture()},
-        {"icon.png", make_icon_picture()},
-    };
-    for (const auto& [name, picture] : files) {
-      const std::string error = write_png(picture, folder + "/" + name);
-      if (!error.empty()) return error;
-    }
+    std::string error = write_png(make_font_picture(), folder + "/font.png");
+    if (error.empty()) error = write_png(make_graphics_picture(), folder + "/graphics.png");
+    if (error.empty()) error = write_png(make_icon_picture(), folder + "/icon.png");
+    return error;
   } catch (const std::exception& e) {
     return e.what();
   }
-  return "";
 }
 
 }  // namespace pic
