@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -363,6 +365,33 @@ TEST_F(MainScreenTest, DamagedStatesDrawWithoutFault) {
   draw_main_screen();
   const Frame f = screen();
   for (int m = 1; m <= 7; ++m) expect_panel_numbers(f, m, 0, 0, 0);
+}
+
+// ---- the window's picture ------------------------------------------------------
+
+// Run by tests/e2e/main_screen.sh only (disabled otherwise): the keys that
+// the script types into the window, run headless on the pictures in
+// ORVANTA_DATA until every animation has settled; the last frame goes to
+// ORVANTA_FRAME_OUT as PNG and the tracker.dat written to ORVANTA_DAT_OUT.
+TEST(MainScreenWindow, DISABLED_WriteHeadlessFrame) {
+  const char* data_dir = std::getenv("ORVANTA_DATA");
+  const char* frame_out = std::getenv("ORVANTA_FRAME_OUT");
+  const char* dat_out = std::getenv("ORVANTA_DAT_OUT");
+  ASSERT_TRUE(data_dir && frame_out && dat_out) << "set ORVANTA_DATA, ORVANTA_FRAME_OUT and ORVANTA_DAT_OUT";
+
+  support::TempDir dir;
+  std::filesystem::copy(data_dir, dir.file("data"), std::filesystem::copy_options::recursive);
+  HeadlessConfig config;
+  config.idle_reads_at_end = 30;
+  const HeadlessResult run = support::run_tracker(
+      dir, support::keys({"z", "z", "x", "a", "w", "Z", "5", support::kEnter, "d", "1", "3", support::kEnter, "e",
+                          support::kPgDn}), config);
+  ASSERT_TRUE(run.script_done);
+  ASSERT_FALSE(run.frames.empty());
+  EXPECT_TRUE(run.errors.empty());
+  const Frame& last = run.frames.back();
+  support::write_png(frame_out, last.pixels, last.width, last.height);
+  support::write_bytes(dat_out, support::read_bytes(dir.file("tracker.dat")));
 }
 
 }  // namespace
