@@ -103,6 +103,36 @@ TEST_F(RuntimeImages, BlendCasesThroughACopy) {
     rt_put_image(0, 0, 0, 0, 0, 0);
     EXPECT_EQ(only_pixel(dst), c.want) << c.what << std::hex << " got " << only_pixel(dst);
   }
+
+  // All cases side by side in one row of mixed alphas, and each case as a
+  // row of its own: rows take other ways through the copy than single pixels.
+  support::TempDir dir;
+  std::vector<uint32_t> sources, dests, wants;
+  for (const Case& c : cases) {
+    sources.push_back(c.source);
+    dests.push_back(c.dest);
+    wants.push_back(c.want);
+  }
+  const int n = static_cast<int>(sources.size());
+  support::write_png(dir.file("s.png"), sources, n, 1);
+  support::write_png(dir.file("d.png"), dests, n, 1);
+  rt_set_source(rt_load_image(dir.file("s.png")));
+  const Image mixed = rt_load_image(dir.file("d.png"));
+  rt_set_dest(mixed);
+  rt_put_image();
+  EXPECT_EQ(headless_image(mixed).pixels, wants);
+  for (const Case& c : cases) {
+    support::write_png(dir.file("s.png"), std::vector<uint32_t>(40, c.source), 40, 1);
+    support::write_png(dir.file("d.png"), std::vector<uint32_t>(40, c.dest), 40, 1);
+    rt_set_source(rt_load_image(dir.file("s.png")));
+    const Image row = rt_load_image(dir.file("d.png"));
+    rt_set_dest(row);
+    rt_put_image();
+    EXPECT_EQ(headless_image(row).pixels, std::vector<uint32_t>(40, c.want)) << c.what;
+    rt_clear_image(c.dest);
+    rt_draw_line(0, 0, 39, 0, c.source);
+    EXPECT_EQ(headless_image(row).pixels, std::vector<uint32_t>(40, c.want)) << "box: " << c.what;
+  }
   EXPECT_TRUE(headless_errors().empty());
 }
 
@@ -224,6 +254,33 @@ TEST_F(RuntimeImages, BoxWithReversedCornersIsInclusiveAndClipped) {
     for (int x = 1; x <= 2; ++x) want[y * 4 + x] = 0xFF112233u;
   want[3] = 0xFF445566u;
   EXPECT_EQ(headless_image(dst).pixels, want);
+}
+
+TEST_F(RuntimeImages, CopiesFollowEveryChangeOfTheSourcesAlpha) {
+  const Image src = make_image(2, 1, [](int x, int) { return x ? 0xFF0000FFu : 0xFFFF00FFu; });
+  const Image dst = make_image(2, 1, [](int, int) { return kDestMarker; });
+  rt_set_source(src);
+  rt_put_image();  // wholly opaque: a plain copy
+  EXPECT_EQ(headless_image(dst).pixels, (std::vector<uint32_t>{0xFFFF00FFu, 0xFF0000FFu}));
+
+  rt_set_transparent_color(0xFF00FF, src);
+  rt_clear_image(kDestMarker);
+  rt_put_image();
+  EXPECT_EQ(headless_image(dst).pixels, (std::vector<uint32_t>{kDestMarker, 0xFF0000FFu}));
+
+  rt_set_dest(src);  // paint the clear pixel opaque again
+  rt_draw_line(0, 0, 0, 0, 0xFF00FF00u);
+  rt_set_dest(dst);
+  rt_put_image();
+  EXPECT_EQ(headless_image(dst).pixels, (std::vector<uint32_t>{0xFF00FF00u, 0xFF0000FFu}));
+
+  rt_set_dest(src);  // a translucent box over part of a clear image
+  rt_clear_image(0);
+  rt_draw_line(1, 0, 1, 0, rt_rgba(0, 0, 0, 127));
+  rt_set_dest(dst);
+  rt_clear_image(0xFF020202u);
+  rt_put_image();
+  EXPECT_EQ(headless_image(dst).pixels, (std::vector<uint32_t>{0xFF020202u, 0xFF010101u}));
 }
 
 // ---- pixels, colours, new images -------------------------------------------------

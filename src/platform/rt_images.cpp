@@ -63,12 +63,31 @@ void blend_row(const uint32_t* s, uint32_t* d, int64_t n) {
     return;
   }
   if ((any >> 24) == 0) return;
+  if ((all >> 24) == (any >> 24)) {  // one alpha across the row
+    rt_blend_run([s](long i) { return s[i]; }, d, static_cast<long>(n), any >> 24);
+    return;
+  }
   for (int64_t i = 0; i < n; ++i) d[i] = rt_blend_pixel(s[i], d[i]);
+}
+
+bool all_opaque(RtImage& image) {
+  if (image.opaque < 0) {
+    uint32_t all = 0xFFFFFFFFu;
+    for (uint32_t p : image.pixels) all &= p;
+    image.opaque = (all >> 24) == 0xFF ? 1 : 0;
+  }
+  return image.opaque == 1;
+}
+
+// After a blended write: blending onto an opaque pixel leaves it opaque,
+// onto any other it may not.
+void blended_into(RtImage& image) {
+  if (image.opaque != 1) image.opaque = -1;
 }
 
 // Copies a w by h block from (sx, sy) of src to (dx, dy) of dst, clipped to
 // both images.
-void copy_block(const RtImage& src, int64_t sx, int64_t sy, RtImage& dst, int64_t dx, int64_t dy,
+void copy_block(RtImage& src, int64_t sx, int64_t sy, RtImage& dst, int64_t dx, int64_t dy,
                 int64_t w, int64_t h) {
   if (sx < 0) { dx -= sx; w += sx; sx = 0; }
   if (sy < 0) { dy -= sy; h += sy; sy = 0; }
@@ -91,7 +110,13 @@ void copy_block(const RtImage& src, int64_t sx, int64_t sy, RtImage& dst, int64_
     from_stride = w;
   }
   uint32_t* to = dst.pixels.data() + dy * dst.width + dx;
-  for (int64_t y = 0; y < h; ++y) blend_row(from + y * from_stride, to + y * dst.width, w);
+  if (all_opaque(src)) {
+    const size_t row_bytes = static_cast<size_t>(w) * sizeof(uint32_t);
+    for (int64_t y = 0; y < h; ++y) std::memcpy(to + y * dst.width, from + y * from_stride, row_bytes);
+  } else {
+    for (int64_t y = 0; y < h; ++y) blend_row(from + y * from_stride, to + y * dst.width, w);
+  }
+  blended_into(dst);
 }
 
 bool current_pair(RtImage*& src, RtImage*& dst) {
@@ -153,6 +178,7 @@ Image rt_new_image(float width, float height) {
   }
   image.width = static_cast<int>(w);
   image.height = static_cast<int>(h);
+  image.opaque = 0;
   return rt_image_add(std::move(image));
 }
 
@@ -212,15 +238,17 @@ void rt_draw_line(float x1, float y1, float x2, float y2, Color color) {
     if (a == 255) {
       std::fill(row + r.x1, row + r.x2 + 1, color);
     } else {
-      for (int64_t x = r.x1; x <= r.x2; ++x) row[x] = rt_blend_pixel(color, row[x]);
+      rt_blend_run([color](long) { return color; }, row + r.x1, static_cast<long>(r.x2 - r.x1 + 1), a);
     }
   }
+  blended_into(*dst);
 }
 
 void rt_clear_image(Color color) {
   RtImage* dst = rt_image_checked(store.dest);
   if (!dst) return;
   std::fill(dst->pixels.begin(), dst->pixels.end(), color);
+  dst->opaque = (color >> 24) == 0xFF ? 1 : 0;
 }
 
 int64_t rt_read_pixel(float x, float y) {
@@ -236,8 +264,12 @@ void rt_set_transparent_color(Color color, Image image) {
   RtImage* target = rt_image_checked(image);
   if (!target) return;
   const uint32_t rgb = color & 0xFFFFFFu;
-  for (uint32_t& p : target->pixels)
-    if ((p & 0xFFFFFFu) == rgb) p &= 0xFFFFFFu;
+  for (uint32_t& p : target->pixels) {
+    if ((p & 0xFFFFFFu) == rgb) {
+      p &= 0xFFFFFFu;
+      target->opaque = 0;
+    }
+  }
 }
 
 Color rt_rgb(int r, int g, int b) {

@@ -13,6 +13,10 @@ struct RtImage {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> pixels;  // rows top to bottom
+  // Whether every pixel has alpha 255: 1 yes, 0 no, -1 not known. Kept by
+  // the drawing operations so that opaque copies can go straight through;
+  // whoever else writes pixels must set it to -1.
+  int opaque = -1;
 };
 
 // The image behind a handle, or nullptr for an invalid one (nothing reported).
