@@ -1,0 +1,170 @@
+// The turn dialog, run headless: the turns that key sequences enter, the
+// point and slot limits, the bindings it follows, the flashes it leaves, and
+// its frame, bar and icons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/controls.h"
+#include "game/game_tables.h"
+#include "screens/turn_dialog.h"
+#include "support.h"
+#include "text/font.h"
+#include "tracker/state.h"
+
+namespace {
+
+using support::cell_marker;
+using support::kButtonIcon;
+using support::kEnter;
+using support::kEsc;
+using support::kTurnFrame;
+
+constexpr Color kScreenFill = 0xFFC86432u;  // the frame the dialog opens over
+constexpr Color kDarkFill = 0xFF643219u;    // the same, darkened for the backdrop
+constexpr Color kRed = 0xFFBF0000u;
+
+float g_first_button = 1;
+float g_result = 0;
+std::vector<std::pair<int, float>> g_bindings;  // control, key index
+
+// Start-up as far as the dialog needs it, the screen filled with one colour
+// as the last frame of the main screen, and the test's own bindings.
+void open_dialog() {
+  images.screen_size = PointXY{320, 200};
+  images.screen_image = rt_new_image(320, 200);
+  rt_set_screen(images.screen_image);
+  images.graphics_image = rt_load_image("data\\graphics.png");
+  images.background_color = rt_rgb(0, 0, 0);
+  init_move_tables();
+  images.backdrop_image = rt_new_image(320, 200);
+  init_controls();
+  load_font(0, "data\\font.png");
+  progress.current_character = 1;
+  for (int k = -7; k <= 16; ++k) controls.control_key(k) = controls.default_control_key(k);
+  for (auto [control, key] : g_bindings) controls.control_key(control) = key;
+  rt_clear_image(kScreenFill);
+  g_result = input_turn(g_first_button);
+}
+
+// One folder of fixture pictures for every direct run; the dialogs write no files.
+const std::string& fixture_dir() {
+  static support::TempDir dir;
+  static const bool written = (support::write_fixture_data(dir.path), true);
+  (void)written;
+  return dir.path;
+}
+
+struct DialogRun {
+  HeadlessResult result;
+  float value = 0;
+  std::vector<int> turn;   // slots 1..7
+  std::vector<int> flash;  // slot flashes 1..7 when the dialog returned
+};
+
+DialogRun run_dialog(float first_button, const std::vector<std::string>& keys,
+                     std::vector<std::pair<int, float>> bindings = {}) {
+  reset_tracker_state();
+  g_first_button = first_button;
+  g_bindings = std::move(bindings);
+  g_result = 12345;
+  HeadlessConfig config;
+  for (const auto& k : keys) config.script.push_back(ScriptStep{0, {k}});
+  config.working_dir = fixture_dir();
+  DialogRun run;
+  run.result = headless_run(config, open_dialog);
+  run.value = g_result;
+  for (int k = 1; k <= 7; ++k) {
+    run.turn.push_back(turn_dialog.turn_buttons(k));
+    run.flash.push_back(anim.slot_flash(k));
+  }
+  return run;
+}
+
+struct TurnCase {
+  const char* name;
+  float first;
+  std::vector<std::string> keys;
+  float expected;
+  std::vector<int> turn;
+  std::vector<int> flash;
+};
+
+class TurnKeys : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(TurnKeys, EntersTheTurn) {
+  const TurnCase& c = GetParam();
+  DialogRun run = run_dialog(c.first, c.keys);
+  ASSERT_FALSE(run.result.script_done) << "the dialog did not close";
+  EXPECT_TRUE(run.result.errors.empty());
+  EXPECT_EQ(run.value, c.expected);
+  EXPECT_EQ(run.turn, c.turn);
+  EXPECT_EQ(run.flash, c.flash);
+  // One frame per key read; the frame that would show a full turn is not drawn.
+  EXPECT_EQ(run.result.frames_presented, static_cast<int64_t>(c.keys.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, TurnKeys,
+    ::testing::Values(
+        // 3 + 3 leaves one point: 3 and 2 are refused, 1 fills the turn.
+        TurnCase{"ThreeThreeOne", 3, {"3", "3", "2", "1"}, -1,
+                 {3, 3, 1, 0, 0, 0, 0}, {5, 5, 5, 0, 0, 0, 0}},
+        TurnCase{"SevenOnes", 1, {"1", "1", "1", "1", "1", "1"}, -1,
+                 {1, 1, 1, 1, 1, 1, 1}, {5, 5, 5, 5, 5, 5, 5}},
+        TurnCase{"TwosThenOne", 2, {"2", "2", "3", "1"}, -1,
+                 {2, 2, 2, 1, 0, 0, 0}, {5, 5, 5, 5, 0, 0, 0}},
+        TurnCase{"EnterAtOnce", 2, {kEnter}, -1, {2, 0, 0, 0, 0, 0, 0}, {5, 0, 0, 0, 0, 0, 0}},
+        TurnCase{"EnterEarly", 1, {"2", kEnter}, -1, {1, 2, 0, 0, 0, 0, 0}, {5, 5, 0, 0, 0, 0, 0}},
+        // Esc keeps the buttons and leaves the flashes running.
+        TurnCase{"Esc", 1, {"2", kEsc}, 0, {1, 2, 0, 0, 0, 0, 0}, {3, 4, 0, 0, 0, 0, 0}},
+        TurnCase{"UnboundKeysIgnored", 1, {"a", support::kBackspace, "-", "Z", "4", kEnter}, -1,
+                 {1, 0, 0, 0, 0, 0, 0}, {5, 0, 0, 0, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TurnDialog, FollowsTheCurrentBindingsAndTheLowerNumberedControlWins) {
+  // "3" (key 3) now bound to controls 9 and 10, "q" (key 27) to control 8;
+  // "1" and "2" are bound to nothing.
+  DialogRun run = run_dialog(1, {"1", "2", "3", "q", kEnter}, {{8, 27}, {9, 3}});
+  EXPECT_EQ(run.value, -1);
+  EXPECT_EQ(run.turn, (std::vector<int>{1, 2, 1, 0, 0, 0, 0}));
+}
+
+TEST(TurnDialog, DrawsFrameBarAndIcons) {
+  auto in_box = [](const Frame& f, int x1, int y1, int x2, int y2, uint32_t color) {
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x)
+        if (f.at(x, y) != color) return false;
+    return true;
+  };
+  const uint32_t frame_cell = cell_marker(kTurnFrame);
+
+  // One point used: the bar spans x 17 to 112.
+  DialogRun one = run_dialog(1, {kEsc});
+  const Frame& f1 = one.result.frames.at(0);
+  EXPECT_EQ(f1.at(2, 105), kDarkFill);
+  EXPECT_EQ(f1.at(143, 154), kDarkFill);
+  EXPECT_EQ(f1.at(3, 105), frame_cell);
+  EXPECT_EQ(f1.at(142, 154), frame_cell);
+  EXPECT_TRUE(in_box(f1, 17, 119, 112, 122, kRed));
+  for (auto [x, y] : {std::pair{16, 119}, {113, 119}, {17, 118}, {112, 123}})
+    EXPECT_EQ(f1.at(x, y), frame_cell) << x << "," << y;
+  // The first button's icon at its armed flash step, nothing after it.
+  EXPECT_TRUE(in_box(f1, 19, 131, 30, 142, cell_marker(kButtonIcon, 1, 5)));
+  EXPECT_EQ(f1.at(35, 131), frame_cell);
+
+  // Six points used: the bar spans x 17 to 32; each icon at its own step.
+  DialogRun six = run_dialog(3, {"3", kEsc});
+  const Frame& f6 = six.result.frames.at(1);
+  EXPECT_TRUE(in_box(f6, 17, 119, 32, 122, kRed));
+  EXPECT_EQ(f6.at(33, 119), frame_cell);
+  EXPECT_TRUE(in_box(f6, 19, 131, 30, 142, cell_marker(kButtonIcon, 3, 4)));
+  EXPECT_EQ(f6.at(31, 131), frame_cell);
+  EXPECT_TRUE(in_box(f6, 35, 131, 46, 142, cell_marker(kButtonIcon, 3, 5)));
+  EXPECT_EQ(f6.at(51, 131), frame_cell);
+  EXPECT_EQ(f6.at(0, 0), kDarkFill);
+}
+
+}  // namespace
