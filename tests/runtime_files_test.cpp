@@ -220,14 +220,16 @@ TEST_F(RuntimeFiles, FailedWriteIsReportedAtTheClose) {
   EXPECT_EQ(error_numbers(), (std::vector<int>{57, 52}));
 }
 
+std::string g_folder_path;
+
 TEST(RuntimeFilesEnd, EndingFromTheErrorBoxStopsTheProgram) {
-  static support::TempDir dir;
-  static std::string path = dir.file("tracker.dat");
-  ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+  support::TempDir dir;
+  g_folder_path = dir.file("tracker.dat");
+  ASSERT_EQ(mkdir(g_folder_path.c_str(), 0755), 0);
   HeadlessConfig config;
   config.error_answer = ErrorAnswer::End;
   const HeadlessResult r = headless_run(config, [] {
-    rt_open_file(path, 1);
+    rt_open_file(g_folder_path, 1);
     rt_put_record(1, int8_t{1});  // never reached
   });
   EXPECT_TRUE(r.ended);
