@@ -72,9 +72,13 @@ Canvas face_glyph(const GlyphArt& art) {
   return g;
 }
 
-// Codes that no text uses show a small hollow box.
+// Codes that no text uses show a small, dim hollow box.
 Canvas missing_glyph() {
-  return face_glyph(GlyphArt{0, "#####|#...#|#...#|#...#|#...#|#...#|#...#|#####", kTextGlyph});
+  Canvas g = face_glyph(GlyphArt{0, "....|####|#..#|#..#|#..#|#..#|####", kTextGlyph});
+  for (Rgba& p : g.px) {
+    if (p.a > 0 && p.r > 0.5) p = rgb(132, 128, 140);
+  }
+  return g;
 }
 
 }  // namespace

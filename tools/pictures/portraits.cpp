@@ -73,7 +73,7 @@ void draw_neck(Canvas& c, const Face& f, double width = 1.0) {
   paint(c, intersect(neck, m_fill(ellipse(kAxis, 80, 13 * width, 9))), shade(f.skin, 0.7));
 }
 
-void draw_head(Canvas& c, const Face& f) {
+void draw_head(Canvas& c, const Face& f, const Path* dome = nullptr) {
   // Ears first, then the face over them.
   for (const double side : {-1.0, 1.0}) {
     const Mask ear = m_fill(ellipse(kAxis + side * 22.5 * f.width, 59, 4.2, 7.5, 32));
@@ -83,8 +83,14 @@ void draw_head(Canvas& c, const Face& f) {
                      1.2),
           shade(f.skin, 0.65));
   }
-  const Mask face = m_fill(face_path(f));
+  Mask face = m_fill(face_path(f));
+  if (dome) face = unite(face, m_fill(*dome));
   cel(c, face, f.skin, 1.1, 5, 2, 0.78);
+}
+
+// Strands: darker curves inside a mass of hair.
+void strands(Canvas& c, const Mask& within, const std::vector<Path>& curves, const Rgba& colour, double w = 1.1) {
+  for (const Path& p : curves) paint(c, intersect(within, m_curve(p, w)), colour);
 }
 
 void draw_features(Canvas& c, const Face& f) {
@@ -179,10 +185,11 @@ void character_1(Canvas& c) {
   Face f{rgb(255, 216, 184), rgb(40, 110, 220)};
   f.brow_tilt = 1.2;
   f.mouth = 4;
-  // Back spikes behind the head.
-  const Path back = {{30, 66}, {22, 44}, {34, 40}, {28, 18}, {46, 26}, {50, 6}, {62, 20}, {74, 4},
-                     {80, 22}, {98, 12}, {94, 32}, {108, 34}, {98, 48}, {104, 64}, {94, 60}, {64, 40}};
-  cel(c, m_fill(back), rgb(40, 44, 72), 1.2, 4, 3, 0.7);
+  const Rgba hair = rgb(58, 66, 116);
+  // Spikes behind the head.
+  const Mask back = m_fill({{34, 70}, {20, 54}, {30, 48}, {16, 34}, {34, 34}, {28, 16}, {48, 26}, {92, 26},
+                            {104, 16}, {100, 34}, {114, 36}, {100, 48}, {110, 58}, {94, 70}});
+  cel(c, back, shade(hair, 0.8), 1.2, 4, 3, 0.7);
   draw_neck(c, f);
   // A blue tunic with a high collar and a shoulder strap.
   const Mask body = m_fill(shoulders());
@@ -194,15 +201,20 @@ void character_1(Canvas& c) {
   paint(c, m_fill(ellipse(55, 118, 3.2, 3.2, 20)), rgb(236, 196, 90));
   draw_head(c, f);
   draw_features(c, f);
-  // Front spikes over the forehead.
-  const Path fringe = {{40, 46}, {38, 30}, {52, 22}, {76, 22}, {90, 32}, {89, 48}, {84, 38}, {80, 50},
-                       {74, 38}, {68, 52}, {62, 38}, {55, 50}, {50, 38}, {45, 52}};
-  cel(c, m_fill(fringe), rgb(44, 48, 80), 1.2, 3, 3, 0.7);
-  shine(c, m_fill(fringe), {{50, 27}, {62, 24}, {72, 25}}, 1.6, 0.35);
+  // The spiky top and the fringe hanging below the headband.
+  const Mask top = m_fill({{40, 52}, {34, 40}, {28, 30}, {40, 30}, {36, 14}, {52, 22}, {56, 4}, {66, 18},
+                           {76, 2}, {80, 20}, {96, 10}, {92, 28}, {102, 30}, {92, 40}, {89, 52}, {85, 42},
+                           {80, 51}, {75, 41}, {69, 53}, {64, 42}, {58, 52}, {53, 42}, {47, 51}, {44, 42}});
+  cel(c, top, hair, 1.2, 3, 3, 0.7);
+  strands(c, top, {{{56, 8}, {58, 22}, {62, 34}}, {{76, 6}, {72, 22}, {68, 34}}, {{94, 14}, {86, 26}, {78, 34}},
+                   {{38, 18}, {46, 28}, {52, 34}}},
+          shade(hair, 0.55));
+  shine(c, top, {{44, 28}, {58, 18}, {74, 16}, {88, 22}}, 2.0, 0.3);
   // The headband and its tails.
-  const Mask band = m_fill({{39, 40}, {64, 35}, {89, 40}, {89, 45}, {64, 40}, {39, 45}});
+  const Mask band = m_fill({{37, 37}, {64, 31}, {91, 37}, {91, 43}, {64, 37}, {37, 43}});
   cel(c, band, s.accent, 1.0, 0, 2, 0.7);
-  const Mask tails = m_fill(smooth_closed({{88, 41}, {100, 44}, {112, 52}, {120, 50}, {110, 58}, {100, 52}, {90, 47}}));
+  paint(c, intersect(band, m_line({{37, 38}, {64, 32}, {91, 38}}, 1.0)), shade(s.accent, 1.35));
+  const Mask tails = m_fill(smooth_closed({{90, 38}, {102, 42}, {114, 50}, {122, 48}, {112, 57}, {100, 50}, {90, 44}}));
   cel(c, tails, s.accent, 1.0, 2, 2, 0.7);
   draw_frame(c, s.light);
 }
@@ -273,11 +285,9 @@ void character_3(Canvas& c) {
   }
   cel(c, m_fill(ellipse(kAxis, 106, 3.6, 3.6, 20)), s.accent, 0.9, 1, 1, 0.65);
   // The shaved head: a smooth dome, with a shine.
-  Face dome = f;
-  draw_head(c, dome);
-  const Mask skull = m_fill(ellipse(kAxis, 46, 23.5, 22));
-  cel(c, intersect(skull, m_fill(rect(0, 0, 128, 50))), f.skin, 1.1, 5, 2, 0.78);
-  paint(c, m_fill(ellipse(54, 32, 6, 3.4, 24)), rgb(255, 240, 220), 0.45);
+  const Path dome = ellipse(kAxis, 47, 24, 23);
+  draw_head(c, f, &dome);
+  paint(c, m_fill(ellipse(53, 33, 7, 3.6, 24)), rgb(255, 240, 220), 0.45);
   draw_features(c, f);
   // Dots on the brow.
   for (const double x : {-4.0, 0.0, 4.0}) paint(c, m_fill(ellipse(kAxis + x, 41, 1.1, 1.1, 12)), s.accent);
@@ -364,13 +374,17 @@ void character_5(Canvas& c) {
     const double x = 48 + 8 * t, y = 62 + 12 * t;
     paint(c, m_line({{x - 2.2, y + 1}, {x + 2.2, y - 1}}, 1.0), shade(f.skin, 0.6));
   }
-  // Shaved sides and a tall mohawk.
-  const Mask head = m_fill(face_path(f));
-  paint(c, intersect(head, m_fill(rect(0, 20, 128, 44))), shade(f.skin, 0.7), 0.6);
-  const Mask hawk = m_fill({{54, 42}, {50, 28}, {46, 14}, {54, 18}, {56, 4}, {62, 14}, {66, 0}, {70, 14},
-                            {76, 6}, {76, 20}, {84, 16}, {78, 30}, {74, 42}});
-  cel(c, hawk, s.accent, 1.2, 3, 2, 0.7);
-  paint(c, intersect(hawk, m_fill(rect(0, 0, 128, 16))), rgb(255, 230, 120), 0.6);
+  // Shaved sides and a tall mohawk of swept spikes.
+  const Path dome = ellipse(kAxis, 46, 25.5, 21);
+  const Mask scalp = intersect(m_fill(dome), m_fill(rect(0, 0, 128, 46)));
+  paint(c, scalp, shade(f.skin, 0.75), 0.55);
+  const Mask hawk = m_smooth({{57, 44}, {55, 32}, {48, 18}, {58, 22}, {56, 6}, {64, 16}, {70, 0}, {72, 16},
+                              {82, 6}, {78, 22}, {88, 18}, {78, 32}, {71, 44}});
+  paint(c, grow(hawk, 1.2), kInk);
+  paint(c, hawk, linear({0, 44}, rgb(196, 26, 30), {0, 4}, rgb(255, 176, 56)));
+  paint(c, subtract(hawk, shifted(hawk, -3, 0)), rgb(150, 16, 24), 0.7);
+  strands(c, hawk, {{{62, 40}, {60, 26}, {57, 12}}, {{66, 40}, {67, 24}, {70, 6}}, {{69, 40}, {74, 26}, {81, 12}}},
+          rgb(140, 14, 20), 1.0);
   // A stud in the ear.
   paint(c, m_fill(ellipse(kAxis + 23 * f.width, 64, 1.5, 1.5, 12)), rgb(240, 220, 120));
   draw_frame(c, s.light);
@@ -431,9 +445,9 @@ void character_7(Canvas& c) {
   f.jaw = 1.08;
   f.mouth = 3;
   const Rgba hair = rgb(214, 218, 226);
-  // Hair swept back, falling behind the neck.
-  const Mask back = m_smooth({{64, 18}, {88, 22}, {96, 40}, {94, 72}, {86, 84}, {42, 84}, {34, 72}, {32, 40}, {40, 22}});
-  cel(c, back, shade(hair, 0.85), 1.2, 3, 2, 0.75);
+  // Hair swept back behind the head.
+  const Mask back = m_smooth({{64, 16}, {86, 19}, {96, 34}, {94, 56}, {88, 64}, {40, 64}, {34, 56}, {32, 34}, {42, 19}});
+  cel(c, back, shade(hair, 0.78), 1.2, 3, 2, 0.8);
   draw_neck(c, f, 1.1);
   // A purple cape behind plate armour with teal trim.
   cel(c, m_fill(shoulders(1.04)), s.accent, 1.2, 6, 2, 0.65);
@@ -458,10 +472,18 @@ void character_7(Canvas& c) {
   paint(c, m_line({{40, 44}, {64, 50}, {90, 62}}, 1.8), kInk);
   const Mask patch = m_smooth({{kAxis + 5, 56}, {kAxis + 16, 54}, {kAxis + 17, 62}, {kAxis + 10, 66}, {kAxis + 5, 62}});
   cel(c, patch, rgb(40, 36, 48), 1.0, 1, 1, 0.7);
-  // The swept-back top.
-  const Mask top = m_smooth({{64, 18}, {86, 22}, {92, 36}, {88, 46}, {80, 36}, {64, 33}, {48, 36}, {40, 46}, {36, 36}, {42, 22}});
-  cel(c, top, hair, 1.2, 3, 2, 0.78);
-  shine(c, top, {{46, 30}, {58, 24}, {74, 25}}, 1.6, 0.5);
+  // The swept-back top with a widow's peak, and short sideburns.
+  for (const double side : {-1.0, 1.0}) {
+    const Mask burn = m_smooth({{kAxis + side * 20, 40}, {kAxis + side * 22.5, 42}, {kAxis + side * 22, 64}, {kAxis + side * 20, 60}});
+    paint(c, burn, shade(hair, 0.9));
+  }
+  const Mask top = m_smooth({{64, 17}, {84, 19}, {93, 30}, {91, 42}, {86, 36}, {76, 31}, {64, 35}, {52, 31}, {42, 36},
+                             {37, 42}, {35, 30}, {44, 19}});
+  cel(c, top, hair, 1.2, 3, 2, 0.8);
+  strands(c, top, {{{52, 32}, {48, 24}, {52, 18}}, {{58, 33}, {57, 24}, {60, 17}}, {{70, 33}, {71, 24}, {68, 17}},
+                   {{78, 31}, {82, 24}, {78, 18}}, {{44, 36}, {40, 28}, {44, 21}}, {{85, 35}, {89, 28}, {85, 21}}},
+          shade(hair, 0.68), 1.0);
+  shine(c, top, {{46, 26}, {56, 21}, {66, 20}}, 1.6, 0.5);
   draw_frame(c, s.light);
 }
 
