@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: started from another folder it finds its files,
+# opens a 320x200 window titled "Orvanta", takes keys, halts on Pause (the key
+# that ends the pause is consumed), ends with exit code 0 when its window is
+# closed, and on Ctrl+Break; its error box takes Enter and Esc and lets no
+# key through to the program.
+# Usage: bash window.sh <orvanta-binary> <source-dir>
+set -u
+source "$(dirname "$0")/lib/xvfb.sh"
+e2e_setup "$1" "$2"
+e2e_start_xvfb
+
+# ---- a first start: window, keys, pause, closing --------------------------
+e2e_start_orvanta
+e2e_wait_window
+size="$(e2e_window_size)"
+[ "$size" = "320x200" ] || e2e_fail "window is $size, not 320x200"
+
+dat="$E2E_RUN_DIR/tracker.dat"
+# Start-up writes the file with character 1 selected (byte 0).
+e2e_wait_byte "$dat" 0 1 || e2e_fail "tracker.dat was not written with character 1 at start-up"
+
+e2e_keys z x c
+e2e_running || e2e_fail "orvanta ended after a few keys"
+e2e_capture "$E2E_SHOTS/window-main.png"
+
+# A (select the next character) while paused only ends the pause.
+e2e_keys Pause
+e2e_keys a
+sleep 0.5
+[ "$(e2e_file_byte "$dat" 0)" = "1" ] || e2e_fail "the key that ended the pause reached the tracker"
+e2e_keys a
+e2e_wait_byte "$dat" 0 2 || e2e_fail "A after the pause did not select character 2"
+sleep 0.5
+[ "$(e2e_file_byte "$dat" 0)" = "2" ] || e2e_fail "a key acted twice"
+
+e2e_close_window
+[ "$E2E_EXIT" = "0" ] || e2e_fail "closing the window gave exit code $E2E_EXIT, not 0"
+dat_size="$(e2e_file_size "$dat")"
+[ "$dat_size" = "398" ] || e2e_fail "tracker.dat has $dat_size bytes, not 398"
+
+# ---- a second start: Ctrl+Break ends it like closing the window -----------
+e2e_start_orvanta "$dat"
+e2e_wait_window
+sleep 0.5
+e2e_keys ctrl+Pause
+e2e_wait_exit
+[ "$E2E_EXIT" = "0" ] || e2e_fail "Ctrl+Break gave exit code $E2E_EXIT, not 0"
+
+# ---- the error box: without its icon the program reports error 258 -------
+mkdir -p "$E2E_TMP/no-icon/data"
+cp "$E2E_SOURCE/data/font.png" "$E2E_SOURCE/data/graphics.png" "$E2E_TMP/no-icon/data/"
+
+wait_for_error_box() {
+  local i
+  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
+    grep -q "Error 258" "$E2E_RUN_DIR/stderr.txt" 2>/dev/null && { sleep 0.3; return 0; }
+    sleep 0.1
+  done
+  e2e_fail "no error 258 for the missing icon"
+}
+
+# Keys typed at the box never reach the program; Enter continues.
+E2E_SOURCE="$E2E_TMP/no-icon" e2e_start_orvanta
+e2e_wait_window
+wait_for_error_box
+e2e_capture "$E2E_SHOTS/window-error-box.png"
+e2e_keys a
+e2e_keys Return
+e2e_wait_byte "$E2E_RUN_DIR/tracker.dat" 0 1 || e2e_fail "Enter at the error box did not continue start-up"
+sleep 0.5
+[ "$(e2e_file_byte "$E2E_RUN_DIR/tracker.dat" 0)" = "1" ] || e2e_fail "a key typed at the error box reached the tracker"
+e2e_close_window
+[ "$E2E_EXIT" = "0" ] || e2e_fail "closing the window after an error gave exit code $E2E_EXIT"
+
+# Esc at the box ends the program with a failure code.
+E2E_SOURCE="$E2E_TMP/no-icon" e2e_start_orvanta
+e2e_wait_window
+wait_for_error_box
+e2e_keys Escape
+e2e_wait_exit
+[ "$E2E_EXIT" = "1" ] || e2e_fail "Esc at the error box gave exit code $E2E_EXIT, not 1"
+
+echo "[e2e] window: all checks passed"
