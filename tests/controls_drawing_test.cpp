@@ -29,19 +29,12 @@ using support::kFixtureFontHeight;
 constexpr uint32_t kBackdrop = 0xFF405060u;
 constexpr uint32_t kBlack = 0xFF000000u;
 
-// The screen, backdrop, font and default bindings that the drawing reads.
-void set_up_screen(const std::string& font_file = "data/font.png") {
-  init_controls();
-  for (int c = -7; c <= 16; ++c) controls.control_key(c) = controls.default_control_key(c);
-  images.screen_size = PointXY{320, 200};
-  images.screen_image = rt_new_image(320, 200);
-  rt_set_screen(images.screen_image);
-  images.backdrop_image = rt_new_image(320, 200);
-  images.background_color = rt_rgb(0, 0, 0);
+// The screen, backdrop, font and default bindings that the drawing reads,
+// on the fixture pictures in dir/data.
+void set_up_screen(const std::string& dir = ".") {
+  support::start_like_tracker(dir);
   rt_set_dest(images.backdrop_image);
   rt_clear_image(kBackdrop);
-  load_font(0, font_file);
-  progress.current_character = 1;
 }
 
 // Whether `text` stands on the frame glyph by glyph with its top-left at (x, y).
@@ -78,7 +71,7 @@ class ControlsDrawing : public ::testing::Test {
     reset_tracker_state();
     support::write_fixture_data(dir.path);
     headless_begin();
-    set_up_screen(dir.file("data/font.png"));
+    set_up_screen(dir.path);
     highlight.highlight_pulse = 191;
     highlight.highlight_pulse_step = -4;
   }

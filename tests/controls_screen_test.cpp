@@ -216,15 +216,7 @@ bool take_write() {
 }
 
 void run_screen_alone() {
-  init_controls();
-  for (int c = -7; c <= 16; ++c) controls.control_key(c) = controls.default_control_key(c);
-  images.screen_size = PointXY{320, 200};
-  images.screen_image = rt_new_image(320, 200);
-  rt_set_screen(images.screen_image);
-  images.backdrop_image = rt_new_image(320, 200);
-  images.background_color = rt_rgb(0, 0, 0);
-  load_font(0, "data/font.png");
-  progress.current_character = 1;
+  support::start_like_tracker();
   controls_screen();
   written_at_end = take_write();
 }

@@ -33,27 +33,9 @@ float g_result = 0;
 // Start-up as far as the dialog needs it, with the screen filled with one
 // colour as the last frame of the main screen.
 void open_dialog() {
-  images.screen_size = PointXY{320, 200};
-  images.screen_image = rt_new_image(320, 200);
-  rt_set_screen(images.screen_image);
-  images.graphics_image = rt_load_image("data\\graphics.png");
-  images.background_color = rt_rgb(0, 0, 0);
-  init_move_tables();
-  images.backdrop_image = rt_new_image(320, 200);
-  init_controls();
-  load_font(0, "data\\font.png");
-  progress.current_character = 1;
-  for (int k = -7; k <= 16; ++k) controls.control_key(k) = controls.default_control_key(k);
+  support::start_like_tracker();
   rt_clear_image(kScreenFill);
   g_result = ask_use_count(g_category);
-}
-
-// One folder of fixture pictures for every direct run; the dialogs write no files.
-const std::string& fixture_dir() {
-  static support::TempDir dir;
-  static const bool written = (support::write_fixture_data(dir.path), true);
-  (void)written;
-  return dir.path;
 }
 
 struct DialogRun {
@@ -68,7 +50,7 @@ DialogRun run_dialog(std::vector<ScriptStep> script, float category = 1,
   g_result = 12345;
   HeadlessConfig config;
   config.script = std::move(script);
-  config.working_dir = fixture_dir();
+  config.working_dir = support::shared_fixture_dir();
   config.on_present = std::move(on_present);
   DialogRun run;
   run.result = headless_run(config, open_dialog);
@@ -171,7 +153,7 @@ TEST(CountDialog, OpeningDoesNotAdvanceTheAnimations) {
   anim.panel_flash(3) = 5;
   g_category = 1;
   HeadlessConfig config;
-  config.working_dir = fixture_dir();
+  config.working_dir = support::shared_fixture_dir();
   config.script = {ScriptStep{1, {kEnter}}};
   headless_run(config, open_dialog);
   // Two loop frames ticked; the four opening frames did not.

@@ -25,7 +25,7 @@ const std::string* g_dir = nullptr;
 const Case* g_case = nullptr;
 
 void run_case() {
-  start_like_tracker(*g_dir);
+  support::start_like_tracker(*g_dir);
   g_case->prepare();
   main_key_dispatch(g_case->key);
 }

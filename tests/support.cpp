@@ -9,6 +9,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "game/controls.h"
+#include "game/game_tables.h"
+#include "text/font.h"
 #include "tracker/state.h"
 
 namespace fs = std::filesystem;
@@ -121,6 +124,32 @@ std::vector<ScriptStep> keys(std::initializer_list<std::string> texts) {
   std::vector<ScriptStep> steps;
   for (const auto& t : texts) steps.push_back(ScriptStep{0, {t}});
   return steps;
+}
+
+const std::string& shared_fixture_dir() {
+  static TempDir dir;
+  static const bool written = (write_fixture_data(dir.path), true);
+  (void)written;
+  return dir.path;
+}
+
+void start_like_tracker(const std::string& dir) {
+  images.screen_size = PointXY{320, 200};
+  images.screen_image = rt_new_image(320, 200);
+  rt_set_screen(images.screen_image);
+  images.graphics_image = rt_load_image(dir + "/data/graphics.png");
+  images.background_color = rt_rgb(0, 0, 0);
+  init_move_tables();
+  images.portrait_strip_image = rt_new_image(640, 480);
+  images.backdrop_image = rt_new_image(320, 200);
+  const PointXY corners[8] = {{0, 0},     {0, 145},  {80, 145}, {160, 145},
+                              {240, 145}, {160, 90}, {240, 90}, {240, 35}};
+  for (int m = 1; m <= 7; ++m) images.category_panel_pos(m) = corners[m];
+  init_controls();
+  load_font(0, dir + "/data/font.png");
+  progress.current_character = 1;
+  for (int c = 1; c <= 7; ++c) progress.next_move(c) = 1;
+  for (int k = -7; k <= 16; ++k) controls.control_key(k) = controls.default_control_key(k);
 }
 
 HeadlessResult run_tracker(const TempDir& dir, std::vector<ScriptStep> script, HeadlessConfig config) {

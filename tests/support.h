@@ -65,6 +65,16 @@ extern const std::string kF1, kF12, kUp, kDown, kPgUp, kPgDn, kEnter, kEsc, kBac
 std::vector<ScriptStep> keys(std::initializer_list<std::string> texts);
 
 // ---- running the tracker ----------------------------------------------------
+// One folder of fixture pictures shared by every test that writes no files.
+const std::string& shared_fixture_dir();
+
+// Start-up's steps up to the main loop (screen, sprite sheet, game tables,
+// work images, panel corners, controls, font, starting character and default
+// bindings), without the window's title and icon or tracker.dat, on the
+// pictures in dir/data. For tests that call screens and dialogs directly on a
+// freshly reset runtime and state.
+void start_like_tracker(const std::string& dir = ".");
+
 // Resets every tracker global and runs the real tracker_main headless in dir
 // (which must hold data/), with the script.
 HeadlessResult run_tracker(const TempDir& dir, std::vector<ScriptStep> script,

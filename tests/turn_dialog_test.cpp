@@ -33,28 +33,10 @@ std::vector<std::pair<int, float>> g_bindings;  // control, key index
 // Start-up as far as the dialog needs it, the screen filled with one colour
 // as the last frame of the main screen, and the test's own bindings.
 void open_dialog() {
-  images.screen_size = PointXY{320, 200};
-  images.screen_image = rt_new_image(320, 200);
-  rt_set_screen(images.screen_image);
-  images.graphics_image = rt_load_image("data\\graphics.png");
-  images.background_color = rt_rgb(0, 0, 0);
-  init_move_tables();
-  images.backdrop_image = rt_new_image(320, 200);
-  init_controls();
-  load_font(0, "data\\font.png");
-  progress.current_character = 1;
-  for (int k = -7; k <= 16; ++k) controls.control_key(k) = controls.default_control_key(k);
+  support::start_like_tracker();
   for (auto [control, key] : g_bindings) controls.control_key(control) = key;
   rt_clear_image(kScreenFill);
   g_result = input_turn(g_first_button);
-}
-
-// One folder of fixture pictures for every direct run; the dialogs write no files.
-const std::string& fixture_dir() {
-  static support::TempDir dir;
-  static const bool written = (support::write_fixture_data(dir.path), true);
-  (void)written;
-  return dir.path;
 }
 
 struct DialogRun {
@@ -72,7 +54,7 @@ DialogRun run_dialog(float first_button, const std::vector<std::string>& keys,
   g_result = 12345;
   HeadlessConfig config;
   for (const auto& k : keys) config.script.push_back(ScriptStep{0, {k}});
-  config.working_dir = fixture_dir();
+  config.working_dir = support::shared_fixture_dir();
   DialogRun run;
   run.result = headless_run(config, open_dialog);
   run.value = g_result;
