@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds the test configuration (warnings as
 # errors, AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test,
-# the end-to-end tests under Xvfb included.
+# the end-to-end tests under Xvfb included, then runs each fuzz target briefly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/tools/packages.sh"
@@ -11,3 +11,5 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DORVANTA_WERROR=ON -DORVA
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" "$@"
+# Then each fuzz target for a short while (tools/fuzz.sh runs them longer).
+bash "$root/tools/fuzz.sh" 20
