@@ -1,0 +1,246 @@
+// The fast ways through copies and boxes against the plain per-pixel blend:
+// the span kernels for every alpha and byte, sprites of mixed rows copied
+// cut at the edges (rows scanned on the first copy, summed-up runs on later
+// ones, and after the sprite changed), copies within one image, the
+// darkening box and large clears.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/blend.h"
+#include "platform/headless.h"
+#include "platform/rt.h"
+#include "support.h"
+
+namespace {
+
+using Kernel = void (*)(const uint32_t*, uint32_t*, long);
+
+struct NamedKernel {
+  const char* name;
+  Kernel kernel;
+};
+
+std::vector<NamedKernel> kernels_here() {
+  std::vector<NamedKernel> list = {{"portable", rt_blend_span_portable}, {"chosen", rt_blend_span}};
+#if RT_BLEND_X86
+  list.push_back({"sse2", rt_blend_span_sse2});
+  if (rt_blend_has_avx2()) list.push_back({"avx2", rt_blend_span_avx2});
+#endif
+  return list;
+}
+
+TEST(RuntimeBlendSpans, EveryKernelGivesThePerPixelBlendForEveryAlphaAndByte) {
+  // For each source alpha a and source byte s, a row of 256 pixels over
+  // every destination byte d: red takes (s, d) as they are, green and blue
+  // other orders of them, and the destination alpha is d, so each channel
+  // and the alpha meet every combination. The row goes in spans of 1 to 11
+  // pixels, so that every kernel's ends are used.
+  for (const NamedKernel& k : kernels_here()) {
+    std::vector<uint32_t> src(256), dst(256), want(256);
+    for (uint32_t a = 0; a < 256; ++a) {
+      for (uint32_t s = 0; s < 256; ++s) {
+        for (uint32_t d = 0; d < 256; ++d) {
+          src[d] = a << 24 | s << 16 | (s ^ 0x5Au) << 8 | (255 - s);
+          dst[d] = d << 24 | d << 16 | (d ^ 0xA5u) << 8 | ((d * 7) & 0xFFu);
+          want[d] = rt_blend_pixel(src[d], dst[d]);
+        }
+        long at = 0;
+        for (long len = 1; at < 256; len = len % 11 + 1) {
+          const long n = std::min<long>(len, 256 - at);
+          k.kernel(src.data() + at, dst.data() + at, n);
+          at += n;
+        }
+        if (dst != want) {
+          for (int d = 0; d < 256; ++d)
+            ASSERT_EQ(dst[d], want[d]) << k.name << std::hex << " source " << src[d] << " onto "
+                                       << (d << 24 | d << 16 | (d ^ 0xA5) << 8 | ((d * 7) & 0xFF));
+        }
+      }
+    }
+  }
+}
+
+// ---- copies against a reference --------------------------------------------
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Rows of runs of random kinds and lengths: long and short clear and opaque
+// runs, the halving alphas 127 and 128, and alphas in between; plus a clear
+// row and an opaque row.
+Picture mixed_sprite(int width, int height, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Picture p{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+  const uint32_t alphas[] = {0, 255, 127, 128, 1, 254, 200, 64};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width;) {
+      const uint32_t a = y == 0 ? 0 : y == 1 ? 255 : alphas[rng() % 8];
+      const int len = rng() % 3 == 0 ? 1 + static_cast<int>(rng() % 3) : 1 + static_cast<int>(rng() % 20);
+      for (int i = 0; i < len && x < width; ++i, ++x) p.at(x, y) = a << 24 | (rng() & 0xFFFFFFu);
+    }
+  }
+  return p;
+}
+
+// Opaque and translucent pixels of any colour.
+Picture random_backdrop(int width, int height, uint32_t seed, bool opaque) {
+  std::mt19937 rng(seed);
+  Picture p{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+  for (uint32_t& px : p.pixels) px = opaque ? 0xFF000000u | (rng() & 0xFFFFFFu) : static_cast<uint32_t>(rng());
+  return p;
+}
+
+// The copy of the source rectangle (sx1, sy1)-(sx2, sy2) to top-left (dx, dy)
+// done pixel by pixel.
+Picture reference_copy(const Picture& src, Picture dst, int sx1, int sy1, int sx2, int sy2, int dx, int dy) {
+  for (int y = sy1; y <= sy2; ++y)
+    for (int x = sx1; x <= sx2; ++x) {
+      const int tx = dx + x - sx1, ty = dy + y - sy1;
+      if (x < 0 || y < 0 || x >= src.width || y >= src.height) continue;
+      if (tx < 0 || ty < 0 || tx >= dst.width || ty >= dst.height) continue;
+      dst.at(tx, ty) = rt_blend_pixel(src.pixels[static_cast<size_t>(y) * src.width + x], dst.at(tx, ty));
+    }
+  return dst;
+}
+
+class RuntimeCopyPaths : public ::testing::Test {
+ protected:
+  void SetUp() override { headless_begin(); }
+  void TearDown() override { EXPECT_TRUE(headless_errors().empty()); }
+
+  Image load(const Picture& p) {
+    std::string name = std::to_string(files_++);
+    name.append(".png");
+    const std::string path = dir_.file(name);
+    support::write_png(path, p.pixels, p.width, p.height);
+    const Image image = rt_load_image(path);
+    EXPECT_GT(image, 0);
+    return image;
+  }
+
+  support::TempDir dir_;
+  int files_ = 0;
+};
+
+struct Cut {
+  int sx1, sy1, sx2, sy2, dx, dy;
+};
+
+// Whole, inside, and cut at every edge of source and destination, starting
+// and ending inside runs.
+const Cut kCuts[] = {
+    {0, 0, 60, 8, 0, 0},     {3, 1, 40, 7, 5, 2},     {17, 0, 18, 8, -1, 3},   {-5, -2, 70, 12, -7, -3},
+    {10, 2, 59, 6, 20, 4},   {0, 0, 60, 8, 33, 9},    {45, 3, 60, 8, -40, -5}, {29, 4, 29, 4, 0, 0},
+    {58, 0, 61, 8, 38, 0},   {1, 1, 12, 2, 30, -1},
+};
+
+TEST_F(RuntimeCopyPaths, MixedSpriteCopiesMatchThePerPixelBlendBeforeAndAfterItChanges) {
+  Picture sprite = mixed_sprite(61, 9, 7);
+  const Image kept_sprite = load(sprite);
+  for (const bool opaque_target : {true, false}) {
+    const Picture backdrop = random_backdrop(40, 12, opaque_target ? 1 : 2, opaque_target);
+    // Round 0 is a sprite's first copy, which finds the runs as it goes;
+    // round 1 its second, which sums them up first; round 2 uses the runs
+    // kept from earlier copies.
+    for (int round = 0; round < 3; ++round) {
+      for (const Cut& c : kCuts) {
+        Image source = kept_sprite;
+        if (round < 2) {
+          source = load(sprite);
+          rt_set_source(source);
+          rt_set_dest(rt_new_image(61, 9));
+          for (int i = 0; i < round; ++i) rt_put_image();
+        }
+        const Image target = load(backdrop);
+        rt_set_source(source);
+        rt_set_dest(target);
+        rt_put_image(c.sx1, c.sy1, c.sx2, c.sy2, c.dx, c.dy);
+        const Picture want = reference_copy(sprite, backdrop, c.sx1, c.sy1, c.sx2, c.sy2, c.dx, c.dy);
+        ASSERT_EQ(headless_image(target).pixels, want.pixels)
+            << "round " << round << (opaque_target ? " opaque" : " translucent") << " cut (" << c.sx1
+            << "," << c.sy1 << ")-(" << c.sx2 << "," << c.sy2 << ") to (" << c.dx << "," << c.dy << ")";
+      }
+    }
+  }
+
+  // The kept sprite changes: a translucent and an opaque box over parts of
+  // it, then a transparent colour. The copies after each change follow it.
+  rt_set_dest(kept_sprite);
+  rt_draw_line(5, 2, 30, 6, rt_rgba(10, 20, 30, 90));
+  for (int y = 2; y <= 6; ++y)
+    for (int x = 5; x <= 30; ++x) sprite.at(x, y) = rt_blend_pixel(rt_rgba(10, 20, 30, 90), sprite.at(x, y));
+  rt_draw_line(40, 0, 60, 3, rt_rgb(1, 2, 3));
+  for (int y = 0; y <= 3; ++y)
+    for (int x = 40; x <= 60; ++x) sprite.at(x, y) = rt_rgb(1, 2, 3);
+  const Picture backdrop = random_backdrop(61, 9, 3, false);
+  auto check = [&](const char* what) {
+    for (int round = 0; round < 3; ++round) {
+      const Image target = load(backdrop);
+      rt_set_source(kept_sprite);
+      rt_set_dest(target);
+      rt_put_image();
+      ASSERT_EQ(headless_image(target).pixels, reference_copy(sprite, backdrop, 0, 0, 60, 8, 0, 0).pixels)
+          << what << ", round " << round;
+    }
+  };
+  check("after the boxes");
+  rt_set_transparent_color(rt_rgb(1, 2, 3), kept_sprite);
+  for (uint32_t& p : sprite.pixels)
+    if ((p & 0xFFFFFFu) == 0x010203u) p &= 0xFFFFFFu;
+  check("after the transparent colour");
+}
+
+TEST_F(RuntimeCopyPaths, CopyWithinOneImageUsesTheSourceAsItWas) {
+  const Picture sprite = mixed_sprite(61, 9, 11);
+  for (int copies_before = 0; copies_before < 3; ++copies_before) {
+    const Image image = load(sprite);
+    // Copies elsewhere first, so the runs are found on the way or already
+    // summed up when the image is copied onto itself.
+    const Image elsewhere = rt_new_image(61, 9);
+    rt_set_source(image);
+    rt_set_dest(elsewhere);
+    for (int i = 0; i < copies_before; ++i) rt_put_image();
+    rt_set_dest(image);
+    rt_put_image(2, 1, 50, 7, 7, 2);
+    EXPECT_EQ(headless_image(image).pixels, reference_copy(sprite, sprite, 2, 1, 50, 7, 7, 2).pixels)
+        << copies_before << " copies before";
+  }
+}
+
+TEST_F(RuntimeCopyPaths, DarkeningBoxMatchesThePerPixelBlend) {
+  // An opaque picture (the backdrop's case), a translucent one, and an
+  // opaque one darkened in part, then again over all of it.
+  const Color darken = rt_rgba(0, 0, 0, 127);
+  for (const bool opaque : {true, false}) {
+    Picture p = random_backdrop(37, 5, opaque ? 4 : 5, opaque);
+    const Image image = load(p);
+    rt_set_dest(image);
+    rt_draw_line(3, 1, 30, 3, darken);
+    rt_draw_line(0, 0, 36, 4, rt_rgba(200, 100, 50, 128));
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 37; ++x) {
+        if (x >= 3 && x <= 30 && y >= 1 && y <= 3) p.at(x, y) = rt_blend_pixel(darken, p.at(x, y));
+        p.at(x, y) = rt_blend_pixel(rt_rgba(200, 100, 50, 128), p.at(x, y));
+      }
+    EXPECT_EQ(headless_image(image).pixels, p.pixels) << (opaque ? "opaque" : "translucent");
+  }
+}
+
+TEST_F(RuntimeCopyPaths, ClearFillsEveryPixelOfALargeImage) {
+  for (auto [w, h] : {std::pair{1500, 3}, std::pair{1, 1}, std::pair{1023, 1}, std::pair{320, 200}}) {
+    const Image image = rt_new_image(static_cast<float>(w), static_cast<float>(h));
+    rt_set_dest(image);
+    rt_clear_image(0x80A0B0C0u);
+    EXPECT_EQ(headless_image(image).pixels, std::vector<uint32_t>(static_cast<size_t>(w) * h, 0x80A0B0C0u))
+        << w << "x" << h;
+  }
+}
+
+}  // namespace
