@@ -1,0 +1,178 @@
+// "tracker.dat" that cannot be written: a read-only file, a read-only
+// folder, a folder in place of the file. Each failing save is reported and
+// the tracker goes on with every key acting; what was on disk stays as it
+// was; once the fault is gone, the next save writes the whole state, so
+// nothing entered meanwhile is lost.
+//
+// Root ignores file modes, so as root the file or folder is made immutable
+// instead (chattr +i); where that is refused too, the case is skipped.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/rt.h"
+#include "progress_layout.h"
+#include "support.h"
+#include "tracker/state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace L = layout;
+using support::TempDir;
+
+// Sets or clears the immutable flag; false when refused.
+bool set_immutable(const std::string& path, bool on) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  close(fd);
+  return ok;
+}
+
+// Makes a file or folder read-only for this process, and undoes it.
+class ReadOnly {
+ public:
+  // Empty when it worked, else why not.
+  std::string make(const std::string& path) {
+    path_ = path;
+    if (geteuid() != 0) {
+      mode_ = fs::status(path).permissions();
+      fs::permissions(path, fs::is_directory(path) ? fs::perms::owner_read | fs::perms::owner_exec
+                                                   : fs::perms::owner_read);
+      return "";
+    }
+    if (!set_immutable(path, true)) return "cannot make " + path + " immutable (chattr +i) here";
+    immutable_ = true;
+    return "";
+  }
+  void undo() {
+    if (path_.empty()) return;
+    if (immutable_) set_immutable(path_, false);
+    else fs::permissions(path_, mode_);
+    path_.clear();
+    immutable_ = false;
+  }
+  ~ReadOnly() { undo(); }
+
+ private:
+  std::string path_;
+  fs::perms mode_ = fs::perms::none;
+  bool immutable_ = false;
+};
+
+struct Case {
+  const char* name;
+  // Lays out the fault in the folder; returns a reason to skip, or "".
+  std::function<std::string(const TempDir&, ReadOnly&)> make;
+  std::function<void(const TempDir&, ReadOnly&)> lift;
+  std::set<int> errors;  // the numbers reported while the fault lasts
+  int16_t loaded_exp = 0;  // character 1's category 1 as start-up read it
+};
+
+TEST(FileFaults, SavesThatFailAreReportedAndNothingIsLost) {
+  const std::vector<Case> cases = {
+      {"read-only file",
+       [](const TempDir& dir, ReadOnly& ro) {
+         std::vector<uint8_t> file = L::first_start_file();
+         L::put_i16(file, L::category_exp(1, 1), 5);
+         support::write_bytes(dir.file("tracker.dat"), file);
+         return ro.make(dir.file("tracker.dat"));
+       },
+       [](const TempDir&, ReadOnly& ro) { ro.undo(); },
+       {RT_ERR_PATH_ACCESS},
+       5},
+      {"read-only folder",
+       [](const TempDir& dir, ReadOnly& ro) { return ro.make(dir.path); },
+       [](const TempDir&, ReadOnly& ro) { ro.undo(); },
+       {RT_ERR_PERMISSION, RT_ERR_BAD_FILE},
+       0},
+      {"folder named tracker.dat",
+       [](const TempDir& dir, ReadOnly&) {
+         fs::create_directory(dir.file("tracker.dat"));
+         support::write_bytes(dir.file("tracker.dat/kept"), {1, 2, 3});
+         return std::string();
+       },
+       [](const TempDir& dir, ReadOnly&) { fs::remove_all(dir.file("tracker.dat")); },
+       {RT_ERR_PATH_ACCESS, RT_ERR_BAD_FILE},
+       0},
+  };
+  // Uses on character 1, then character 2 with 5 counted uses, control 3
+  // rebound to K on the controls screen, the ring on; the fault is lifted
+  // there, and one more use (3 EXP and 2 for the ring) makes a pass.
+  const std::vector<ScriptStep> script =
+      support::keys({"z", "z", "x", "a", "Z", "5", support::kEnter, support::kF1, support::kDown,
+                     support::kDown, support::kEnter, "k", support::kEsc, "w", "z"});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    support::write_fixture_data(dir.path);
+    ReadOnly ro;
+    if (const std::string why = c.make(dir, ro); !why.empty()) {
+      std::cout << "[  SKIPPED ] " << c.name << ": " << why << "\n";
+      continue;
+    }
+    const std::string dat = dir.file("tracker.dat");
+    const bool file_before = fs::is_regular_file(dat);
+    const std::vector<uint8_t> bytes_before = file_before ? support::read_bytes(dat) : std::vector<uint8_t>{};
+
+    bool lifted = false, loaded = false, untouched = true;
+    HeadlessConfig config;
+    config.keep_frames = false;
+    config.error_answer = ErrorAnswer::Continue;
+    config.on_present = [&] {
+      if (!loaded) loaded = progress.category_exp(1, 1) == c.loaded_exp;
+      if (lifted) return;
+      // While the fault lasts, what is on disk stays as it was.
+      if (fs::is_regular_file(dat) != file_before ||
+          (file_before && support::read_bytes(dat) != bytes_before) ||
+          (fs::is_directory(dat) && support::read_bytes(dir.file("tracker.dat/kept")) != std::vector<uint8_t>{1, 2, 3}))
+        untouched = false;
+      if (progress.ring_bonus(2) == 2) {
+        c.lift(dir, ro);
+        lifted = true;
+      }
+    };
+    const HeadlessResult r = support::run_tracker(dir, script, config);
+    ro.undo();
+
+    EXPECT_TRUE(r.script_done) << "the tracker did not go on to the end of its keys";
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(untouched);
+    ASSERT_TRUE(lifted);
+    std::set<int> numbers;
+    for (const ReportedError& e : r.errors) numbers.insert(e.number);
+    EXPECT_EQ(numbers, c.errors);
+
+    std::vector<uint8_t> expected = L::first_start_file();
+    L::put_i8(expected, L::kCurrentCharacter, 2);
+    L::put_i16(expected, L::category_exp(1, 1), static_cast<int16_t>(c.loaded_exp + 2));
+    L::put_i16(expected, L::category_exp(1, 2), 1);
+    L::put_i16(expected, L::category_exp(2, 1), 5 * 3 + 3 + 2);
+    L::put_i8(expected, L::ring_bonus(2), 2);
+    L::put_f32(expected, L::control_key(3), 21);       // K
+    L::put_f32(expected, L::control_key(3 - 8), 77);   // Shift+K
+    EXPECT_EQ(support::read_bytes(dat), expected) << "the first save after the fault lost something";
+  }
+}
+
+}  // namespace
