@@ -22,6 +22,11 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DORVANTA_FUZZ=ON -DORVANTA_TESTS=OFF -DORVANTA_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzz_targets -j"$(nproc)"
 
+# Sanitizer reports with function names and lines (llvm-14 has the symbolizer).
+if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && [ -x /usr/bin/llvm-symbolizer-14 ]; then
+  export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
+fi
+
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/orvanta-fuzz.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$build/artifacts"
