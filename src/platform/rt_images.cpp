@@ -293,7 +293,10 @@ Image rt_screen() { return store.screen; }
 
 void rt_image_written(RtImage& image) { written(image, -1); }
 
-void rt_reset_images() { store = ImageStore{}; }
+void rt_reset_images() {
+  store = ImageStore{};
+  rt_drop_decoded_ahead();
+}
 
 std::string rt_native_path(const std::string& path) {
   std::string native = path;
