@@ -1,7 +1,9 @@
 // The window backend. freeglut runs on the main thread: it shows the frames
 // that the program thread presents and queues the key presses. The threads
 // share only the state in `shared` (frame, title, icon, pause, error box)
-// and the runtime's key queue.
+// and the runtime's key queue. The main thread sleeps until X sends an event
+// or the program thread wakes it with news, so a program at rest that
+// presents the same picture again and again costs it nothing.
 #include "platform/window/window_runtime.h"
 
 // clang-format off
@@ -13,6 +15,8 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,12 +24,14 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/runtime_internal.h"
 #include "platform/window/error_box.h"
 #include "platform/window/glut_keys.h"
 
@@ -33,14 +39,16 @@ namespace {
 
 constexpr int kDefaultWidth = 320;
 constexpr int kDefaultHeight = 200;
-constexpr int kTickMs = 10;
+// How long the main thread sleeps at most when it cannot watch freeglut's
+// connection (it then looks for news this often instead).
+constexpr int kFallbackTickMs = 10;
 
 // ---- state shared by the two threads (under `lock`) ----------------------
 struct Shared {
   std::mutex lock;
   std::condition_variable changed;
 
-  std::vector<uint32_t> frame;  // the latest presented frame
+  std::vector<uint32_t> frame;  // the latest presented frame, kept to compare the next with
   int frame_width = 0;
   int frame_height = 0;
   bool frame_new = false;
@@ -93,6 +101,18 @@ struct GlutSide {
 
 GlutSide glut;
 
+// Wakes the main thread out of its wait (an eventfd; -1 when none could be
+// made, and the main thread then looks for news every kFallbackTickMs).
+int wake_fd = -1;
+
+void wake_main_thread() {
+  if (wake_fd < 0) return;
+  const uint64_t one = 1;
+  if (write(wake_fd, &one, sizeof(one)) < 0) {
+    // The counter is full only when the main thread is far behind; it wakes anyway.
+  }
+}
+
 [[noreturn]] void end_process(int code) {
   std::fflush(nullptr);
   _exit(code);
@@ -118,17 +138,30 @@ class WindowBackend final : public Backend {
   void present(const uint32_t* pixels, int width, int height) override {
     wait_while_paused();  // the picture stays frozen while paused
     if (pixels == nullptr || width <= 0 || height <= 0) return;
-    std::lock_guard<std::mutex> hold(shared.lock);
-    shared.frame.assign(pixels, pixels + static_cast<size_t>(width) * height);
-    shared.frame_width = width;
-    shared.frame_height = height;
-    shared.frame_new = true;
+    const size_t count = static_cast<size_t>(width) * height;
+    // An unchanged frame costs no copy, no upload and no redraw: the program
+    // presents 30 frames a second even when nothing moves. Only this thread
+    // writes shared.frame, so it may read it without the lock.
+    if (width == shared.frame_width && height == shared.frame_height &&
+        std::memcmp(shared.frame.data(), pixels, count * sizeof(uint32_t)) == 0)
+      return;
+    {
+      std::lock_guard<std::mutex> hold(shared.lock);
+      shared.frame.assign(pixels, pixels + count);
+      shared.frame_width = width;
+      shared.frame_height = height;
+      shared.frame_new = true;
+    }
+    wake_main_thread();
   }
 
   void set_title(const std::string& title) override {
-    std::lock_guard<std::mutex> hold(shared.lock);
-    shared.title = title;
-    shared.title_new = true;
+    {
+      std::lock_guard<std::mutex> hold(shared.lock);
+      shared.title = title;
+      shared.title_new = true;
+    }
+    wake_main_thread();
   }
 
   void set_icon(const uint32_t* pixels, int width, int height) override {
@@ -138,6 +171,7 @@ class WindowBackend final : public Backend {
       shared.icon_width = width;
       shared.icon_height = height;
       shared.icon_new = true;
+      wake_main_thread();
     }
     while (!shared.window_exists) {
       hold.unlock();
@@ -155,6 +189,7 @@ class WindowBackend final : public Backend {
     shared.error_shown = true;
     shared.error_answered = false;
     shared.error_new = true;
+    wake_main_thread();
     shared.changed.wait(hold, [] { return shared.error_answered; });
     return shared.error_answer;
   }
@@ -316,8 +351,8 @@ void on_pause_key(bool ctrl, KeyCode code) {
 }
 
 // freeglut drops Pause and Break and ignores the window's destruction, so a
-// second connection of ours watches the window for both. It is read on each
-// timer tick without waiting.
+// second connection of ours watches the window for both. It is read without
+// waiting whenever the main thread wakes.
 void poll_watch() {
   if (glut.watch == nullptr) return;
   while (XPending(glut.watch) > 0) {
@@ -363,7 +398,9 @@ void open_watch() {
   XFlush(glut.watch);
 }
 
-void on_timer(int) {
+// Takes what the program thread left in `shared`: a new frame, the title,
+// the icon, the error box.
+void take_news() {
   bool redraw = false;
   std::vector<uint32_t> icon;
   int icon_width = 0;
@@ -374,14 +411,10 @@ void on_timer(int) {
     std::lock_guard<std::mutex> hold(shared.lock);
     if (shared.frame_new) {
       shared.frame_new = false;
-      // An unchanged frame costs no upload and no redraw: the program
-      // presents 30 frames a second even when nothing moves.
-      const bool same = shared.frame_width == glut.shown_width &&
-                        shared.frame_height == glut.shown_height && shared.frame == glut.shown;
-      glut.shown.swap(shared.frame);
+      glut.shown = shared.frame;
       glut.shown_width = shared.frame_width;
       glut.shown_height = shared.frame_height;
-      if (!same) redraw = true;
+      redraw = true;
       if (!glut.sized_to_frame) {
         glut.sized_to_frame = true;
         resize_width = glut.shown_width;
@@ -412,18 +445,68 @@ void on_timer(int) {
                            resize_height != glutGet(GLUT_WINDOW_HEIGHT)))
     glutReshapeWindow(resize_width, resize_height);
   if (!icon.empty()) apply_icon(icon, icon_width, icon_height);
-  poll_watch();
   if (redraw) {
     glut.upload = true;
     glutPostRedisplay();
   }
-  glutTimerFunc(kTickMs, on_timer, 0);
+}
+
+// freeglut's event loop, with a wait that also ends on the program thread's
+// news and on events of the watching connection.
+[[noreturn]] void run_event_loop() {
+  const int x_fd = glut.display != nullptr ? ConnectionNumber(glut.display) : -1;
+  const int watch_fd = glut.watch != nullptr ? ConnectionNumber(glut.watch) : -1;
+  bool glew_loaded = false;
+  for (;;) {
+    take_news();
+    poll_watch();
+    glutMainLoopEvent();  // X events, then the redraws and resizes asked for
+    // Events already read into Xlib's queues are not seen by poll().
+    if ((glut.display != nullptr && XPending(glut.display) > 0) ||
+        (glut.watch != nullptr && XPending(glut.watch) > 0))
+      continue;
+    if (!glew_loaded) {
+      // The drawing uses OpenGL 1.1 only, which needs no loading; the entry
+      // points beyond it are loaded at the first quiet moment, so that the
+      // first frame is not kept waiting.
+      glew_loaded = true;
+      glewExperimental = GL_TRUE;
+      const GLenum glew = glewInit();
+      if (glew != GLEW_OK && glew != GLEW_ERROR_NO_GLX_DISPLAY)
+        std::fprintf(stderr, "GLEW: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glew)));
+      continue;
+    }
+    pollfd fds[3];
+    nfds_t n = 0;
+    for (int fd : {x_fd, watch_fd, wake_fd})
+      if (fd >= 0) fds[n++] = pollfd{fd, POLLIN, 0};
+    const bool sure = x_fd >= 0 && wake_fd >= 0;
+    if (poll(fds, n, sure ? -1 : kFallbackTickMs) > 0 && wake_fd >= 0 && (fds[n - 1].revents & POLLIN)) {
+      uint64_t count = 0;
+      if (read(wake_fd, &count, sizeof(count)) < 0) count = 0;  // emptied
+    }
+  }
+}
+
+// The first drawing, at once: the program's first frame when it has come,
+// else the texture in black. A software renderer prepares its drawing code
+// on the first textured draw; done here, that overlaps the program's start.
+void first_draw() {
+  take_news();
+  if (!glut.upload) {
+    const std::vector<uint32_t> black(static_cast<size_t>(kDefaultWidth) * kDefaultHeight,
+                                      0xFF000000u);
+    upload_picture(black.data(), kDefaultWidth, kDefaultHeight);
+  }
+  on_display();
 }
 
 }  // namespace
 
 int rt_window_run(int argc, char** argv, void (*program)()) {
   enter_program_folder();
+  rt_decode_ahead("data");  // the program's pictures, while the window opens
+  wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   glutInit(&argc, argv);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
@@ -436,10 +519,18 @@ int rt_window_run(int argc, char** argv, void (*program)()) {
   }
   glutCreateWindow(title.c_str());
 
-  glewExperimental = GL_TRUE;
-  const GLenum glew = glewInit();
-  if (glew != GLEW_OK && glew != GLEW_ERROR_NO_GLX_DISPLAY)
-    std::fprintf(stderr, "GLEW: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glew)));
+  // The window exists: the program starts now and loads its pictures while
+  // this thread makes the window ready. It reaches this thread only through
+  // `shared`, which is looked at from the event loop on.
+  {
+    std::lock_guard<std::mutex> hold(shared.lock);
+    shared.window_exists = true;
+  }
+  rt_set_backend(&backend);
+  std::thread([program] {
+    program();
+    end_process(0);
+  }).detach();
 
   glGenTextures(1, &glut.texture);
   glBindTexture(GL_TEXTURE_2D, glut.texture);
@@ -458,18 +549,6 @@ int rt_window_run(int argc, char** argv, void (*program)()) {
   glutCloseFunc(on_close);
   glutIgnoreKeyRepeat(0);  // held keys repeat
   open_watch();
-  glutTimerFunc(kTickMs, on_timer, 0);
-
-  {
-    std::lock_guard<std::mutex> hold(shared.lock);
-    shared.window_exists = true;
-  }
-  rt_set_backend(&backend);
-  std::thread([program] {
-    program();
-    end_process(0);
-  }).detach();
-
-  glutMainLoop();
-  end_process(0);
+  first_draw();
+  run_event_loop();
 }
