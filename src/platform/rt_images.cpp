@@ -90,8 +90,9 @@ void fill_pixels(uint32_t* p, size_t n, uint32_t color) {
 constexpr uint32_t kClearRun = 0;
 constexpr uint32_t kOpaqueRun = 255;
 constexpr uint32_t kBlendRun = 1;
-// Clear and opaque runs shorter than this are blended with the pixels around
-// them: the blend gives the same pixels there, at less cost than a run.
+// Clear and opaque runs shorter than this that follow pixels to blend are
+// blended with them: the blend gives the same pixels there, at less cost
+// than a run of their own.
 constexpr long kShortestRun = 8;
 
 // Cuts a row of n pixels into runs, calling emit(from, to, kind) for each,
@@ -106,7 +107,7 @@ void for_each_run(const uint32_t* s, long n, Emit emit) {
     uint32_t k = kBlendRun;
     if (a == 0 || a == 255) {
       end = same_alpha_end(s, i, n);
-      if (end - i >= kShortestRun) k = a;
+      if (end - i >= kShortestRun || i == 0 || kind != kBlendRun) k = a;
     } else {
       while (end < n && (s[end] >> 24) - 1 < 254) ++end;  // alpha 1 to 254
     }
