@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -108,8 +109,7 @@ int wake_fd = -1;
 void wake_main_thread() {
   if (wake_fd < 0) return;
   const uint64_t one = 1;
-  if (write(wake_fd, &one, sizeof(one)) < 0) {
-    // The counter is full only when the main thread is far behind; it wakes anyway.
+  while (write(wake_fd, &one, sizeof(one)) < 0 && errno == EINTR) {
   }
 }
 
