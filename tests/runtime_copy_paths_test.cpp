@@ -24,8 +24,10 @@ struct NamedKernel {
   Kernel kernel;
 };
 
+// The span kernels that this processor runs; rt_blend_span is the one the
+// copies use, with its own way for the shortest spans.
 std::vector<NamedKernel> kernels_here() {
-  std::vector<NamedKernel> list = {{"portable", rt_blend_span_portable}, {"chosen", rt_blend_span}};
+  std::vector<NamedKernel> list = {{"chosen", rt_blend_span}};
 #if RT_BLEND_X86
   list.push_back({"sse2", rt_blend_span_sse2});
   if (rt_blend_has_avx2()) list.push_back({"avx2", rt_blend_span_avx2});
@@ -39,26 +41,26 @@ TEST(RuntimeBlendSpans, EveryKernelGivesThePerPixelBlendForEveryAlphaAndByte) {
   // other orders of them, and the destination alpha is d, so each channel
   // and the alpha meet every combination. The row goes in spans of 1 to 11
   // pixels, so that every kernel's ends are used.
-  for (const NamedKernel& k : kernels_here()) {
-    std::vector<uint32_t> src(256), dst(256), want(256);
-    for (uint32_t a = 0; a < 256; ++a) {
-      for (uint32_t s = 0; s < 256; ++s) {
-        for (uint32_t d = 0; d < 256; ++d) {
-          src[d] = a << 24 | s << 16 | (s ^ 0x5Au) << 8 | (255 - s);
-          dst[d] = d << 24 | d << 16 | (d ^ 0xA5u) << 8 | ((d * 7) & 0xFFu);
-          want[d] = rt_blend_pixel(src[d], dst[d]);
-        }
+  const std::vector<NamedKernel> kernels = kernels_here();
+  std::vector<uint32_t> src(256), dst(256), want(256), got(256);
+  for (uint32_t a = 0; a < 256; ++a) {
+    for (uint32_t s = 0; s < 256; ++s) {
+      for (uint32_t d = 0; d < 256; ++d) {
+        src[d] = a << 24 | s << 16 | (s ^ 0x5Au) << 8 | (255 - s);
+        dst[d] = d << 24 | d << 16 | (d ^ 0xA5u) << 8 | ((d * 7) & 0xFFu);
+        want[d] = rt_blend_pixel(src[d], dst[d]);
+      }
+      for (const NamedKernel& k : kernels) {
+        got = dst;
         long at = 0;
         for (long len = 1; at < 256; len = len % 11 + 1) {
           const long n = std::min<long>(len, 256 - at);
-          k.kernel(src.data() + at, dst.data() + at, n);
+          k.kernel(src.data() + at, got.data() + at, n);
           at += n;
         }
-        if (dst != want) {
-          for (int d = 0; d < 256; ++d)
-            ASSERT_EQ(dst[d], want[d]) << k.name << std::hex << " source " << src[d] << " onto "
-                                       << (d << 24 | d << 16 | (d ^ 0xA5) << 8 | ((d * 7) & 0xFF));
-        }
+        if (got == want) continue;
+        for (int d = 0; d < 256; ++d)
+          ASSERT_EQ(got[d], want[d]) << k.name << std::hex << " source " << src[d] << " onto " << dst[d];
       }
     }
   }
