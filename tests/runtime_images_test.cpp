@@ -473,8 +473,10 @@ TEST_F(RuntimeImages, UnloadableFilesGiveAnInvalidHandleQuietly) {
   png.resize(png.size() - 20);
   support::write_bytes(dir.file("cut.png"), png);
   ASSERT_EQ(mkdir(dir.file("folder.png").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo(dir.file("pipe.png").c_str(), 0644), 0);  // must not wait for a writer
 
-  for (const char* name : {"missing.png", "text.png", "empty.png", "huge.png", "cut.png", "folder.png"})
+  for (const char* name :
+       {"missing.png", "text.png", "empty.png", "huge.png", "cut.png", "folder.png", "pipe.png"})
     EXPECT_EQ(rt_load_image(dir.file(name)), 0) << name;
   EXPECT_GT(rt_load_image(dir.file("ok.png")), 0);
   EXPECT_TRUE(headless_errors().empty());

@@ -1,25 +1,16 @@
 // Loading picture files: PNG through LodePNG, BMP and JPEG through
 // stb_image, told apart by their first bytes. A file that is missing, of
 // another kind, damaged or too large gives an invalid handle, quietly.
-// Pictures may be decoded ahead, while the window opens; a load takes such a
-// picture only when its file is still the one that was read.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <lodepng.h>
-#include <memory>
-#include <mutex>
 #include <stb_image.h>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "rt.h"
@@ -78,12 +69,12 @@ bool decode_stb(const std::vector<unsigned char>& bytes, RtImage& out) {
   return ok;
 }
 
-// The whole of a regular file; info tells which file was read. Opened
-// without waiting, so that a pipe of that name cannot hold the caller.
-bool read_whole_file(const std::string& path, std::vector<unsigned char>& bytes,
-                     struct stat& info) {
+// The whole of a regular file. Opened without waiting, so that a pipe of
+// that name cannot hold the caller.
+bool read_whole_file(const std::string& path, std::vector<unsigned char>& bytes) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat info {};
   bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
             info.st_size <= kMaxFileBytes;
   if (ok) {
@@ -104,9 +95,9 @@ bool read_whole_file(const std::string& path, std::vector<unsigned char>& bytes,
 
 // Decodes a picture file into out; false as rt_load_image gives an invalid
 // handle.
-bool decode_file(const std::string& native, RtImage& out, struct stat& info) {
+bool decode_file(const std::string& native, RtImage& out) {
   std::vector<unsigned char> bytes;
-  if (!read_whole_file(native, bytes, info)) return false;
+  if (!read_whole_file(native, bytes)) return false;
   try {
     return rt_decode_image(bytes, out);
   } catch (const std::bad_alloc&) {
@@ -114,98 +105,7 @@ bool decode_file(const std::string& native, RtImage& out, struct stat& info) {
   }
 }
 
-bool same_file(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-// ---- decoding ahead ------------------------------------------------------------
-
-constexpr size_t kMostAhead = 4;                 // files of one folder decoded ahead
-constexpr long long kLargestAhead = 16ll << 20;  // bytes of a file decoded ahead
-
-struct Ahead {
-  std::string path;  // as rt_native_path gives it
-  bool done = false;
-  bool ok = false;
-  struct stat info {};
-  RtImage image;
-};
-
-struct AheadStore {
-  std::mutex lock;
-  std::condition_variable finished;
-  std::vector<std::shared_ptr<Ahead>> pictures;  // not yet taken by a load
-};
-
-AheadStore& ahead_store() {
-  static AheadStore* store = new AheadStore;  // lives as long as its threads
-  return *store;
-}
-
-// The picture decoded ahead for the path, when there is one and its file is
-// unchanged; waits for it while it is being decoded.
-bool take_ahead(const std::string& native, RtImage& out) {
-  AheadStore& store = ahead_store();
-  std::shared_ptr<Ahead> found;
-  {
-    std::unique_lock<std::mutex> hold(store.lock);
-    auto it = std::find_if(store.pictures.begin(), store.pictures.end(),
-                           [&](const std::shared_ptr<Ahead>& a) { return a->path == native; });
-    if (it == store.pictures.end()) return false;
-    found = *it;
-    store.pictures.erase(it);
-    store.finished.wait(hold, [&] { return found->done; });
-  }
-  struct stat now {};
-  if (!found->ok || stat(native.c_str(), &now) != 0 || !same_file(now, found->info)) return false;
-  out = std::move(found->image);
-  return true;
-}
-
 }  // namespace
-
-void rt_decode_ahead(const std::string& folder) {
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return;
-  std::vector<std::string> paths;
-  while (const dirent* entry = readdir(dir)) {
-    if (entry->d_name[0] == '.') continue;
-    if (paths.size() == kMostAhead) break;
-    paths.push_back(folder + "/" + entry->d_name);
-  }
-  closedir(dir);
-  AheadStore& store = ahead_store();
-  try {
-    for (const std::string& path : paths) {
-      auto ahead = std::make_shared<Ahead>();
-      ahead->path = path;
-      std::thread([ahead, &store] {
-        RtImage image;
-        struct stat info {};
-        const bool ok = stat(ahead->path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-                        info.st_size <= kLargestAhead && decode_file(ahead->path, image, info);
-        std::lock_guard<std::mutex> hold(store.lock);
-        ahead->ok = ok;
-        ahead->info = info;
-        ahead->image = std::move(image);
-        ahead->done = true;
-        store.finished.notify_all();
-      }).detach();
-      std::lock_guard<std::mutex> hold(store.lock);
-      store.pictures.push_back(ahead);
-    }
-  } catch (const std::exception&) {
-    // Decoding ahead only saves time: a picture left out is read when loaded.
-  }
-}
-
-void rt_drop_decoded_ahead() {
-  AheadStore& store = ahead_store();
-  std::lock_guard<std::mutex> hold(store.lock);
-  store.pictures.clear();
-}
 
 bool rt_decode_image(const std::vector<unsigned char>& bytes, RtImage& out) {
   static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -219,7 +119,6 @@ bool rt_decode_image(const std::vector<unsigned char>& bytes, RtImage& out) {
 Image rt_load_image(const std::string& path) {
   const std::string native = rt_native_path(path);
   RtImage image;
-  struct stat info {};
-  if (!take_ahead(native, image) && !decode_file(native, image, info)) return 0;
+  if (!decode_file(native, image)) return 0;
   return rt_image_add(std::move(image));
 }

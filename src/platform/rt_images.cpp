@@ -296,7 +296,6 @@ void rt_image_written(RtImage& image) { written(image, -1); }
 
 void rt_reset_images() {
   store = ImageStore{};
-  rt_drop_decoded_ahead();
 }
 
 std::string rt_native_path(const std::string& path) {

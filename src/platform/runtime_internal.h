@@ -58,13 +58,6 @@ std::string rt_native_path(const std::string& path);
 // picture too large to hold, and for a damaged file.
 bool rt_decode_image(const std::vector<unsigned char>& bytes, RtImage& out);
 
-// Starts decoding the picture files of a folder (a few at most), each on a
-// thread of its own, so that loading them later finds them done; a load
-// takes such a picture only when its file is unchanged since it was read.
-void rt_decode_ahead(const std::string& folder);
-// Forgets every picture decoded ahead and not yet loaded.
-void rt_drop_decoded_ahead();
-
 // Number of key presses waiting in the queue.
 int rt_keys_waiting();
 

@@ -505,7 +505,6 @@ void first_draw() {
 
 int rt_window_run(int argc, char** argv, void (*program)()) {
   enter_program_folder();
-  rt_decode_ahead("data");  // the program's pictures, while the window opens
   wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   glutInit(&argc, argv);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
