@@ -69,35 +69,10 @@ shows_a_frame() {
   [ "${lit:-0}" -gt 0 ]
 }
 
-say "start-up (5 starts)"
-window_times=()
-frame_times=()
-for _ in 1 2 3 4 5; do
-  rm -f "$run_dir/tracker.dat"
-  t0=$(now_ms)
-  (cd "$E2E_TMP" && LIBGL_ALWAYS_SOFTWARE=1 exec "$run_dir/orvanta" >/dev/null 2>&1) &
-  ORVANTA_PID=$!
-  win=""
-  until [ -n "$win" ]; do
-    win="$(xdotool search --name '^Orvanta$' 2>/dev/null | head -n1)"
-    (( $(now_ms) - t0 < 20000 )) || e2e_fail "no window within 20 s"
-  done
-  window_times+=($(( $(now_ms) - t0 )))
-  until shows_a_frame "$win"; do
-    (( $(now_ms) - t0 < 20000 )) || e2e_fail "no frame within 20 s"
-  done
-  frame_times+=($(( $(now_ms) - t0 )))
-  ORVANTA_WIN="$win"
-  e2e_close_window
-done
-
-# For comparison: a bare freeglut window that only clears itself, started
-# the same way on the same display. Under Xvfb, OpenGL is Mesa's software
-# renderer, whose loading takes most of a start.
-say "a bare freeglut window (5 starts)"
-bare_times=()
-bare_kb=""
-if g++ -O2 -x c++ -o "$work/bare" - -lglut -lGL 2>/dev/null <<'EOF_BARE'
+# For comparison: a bare freeglut window that only clears itself. Under
+# Xvfb, OpenGL is Mesa's software renderer, whose loading takes most of a
+# start. The two are started in turn, so that both meet the same load.
+cat >"$work/bare.cpp" <<'EOF_BARE'
 #include <GL/freeglut.h>
 static void draw() { glClearColor(1, 1, 1, 1); glClear(GL_COLOR_BUFFER_BIT); glutSwapBuffers(); }
 int main(int argc, char** argv) {
@@ -109,21 +84,47 @@ int main(int argc, char** argv) {
   glutMainLoop();
 }
 EOF_BARE
-then
-  for _ in 1 2 3 4 5; do
-    t0=$(now_ms)
-    LIBGL_ALWAYS_SOFTWARE=1 "$work/bare" >/dev/null 2>&1 &
-    bare_pid=$!
-    until xdotool search --name '^Bare window$' >/dev/null 2>&1; do
-      (( $(now_ms) - t0 < 20000 )) || break
-    done
-    bare_times+=($(( $(now_ms) - t0 )))
-    sleep 0.5
-    bare_kb="$(awk '$1 == "VmHWM:" { print $2 }' "/proc/$bare_pid/status" 2>/dev/null)"
-    kill "$bare_pid" 2>/dev/null
-    wait "$bare_pid" 2>/dev/null
+g++ -O2 -o "$work/bare" "$work/bare.cpp" -lglut -lGL || e2e_fail "cannot build the bare window"
+
+# wait_for_window TITLE T0: prints the window's id once it exists.
+wait_for_window() {
+  local win=""
+  until [ -n "$win" ]; do
+    (( $(now_ms) - $2 < 20000 )) || e2e_fail "no window '$1' within 20 s"
+    sleep 0.005
+    win="$(xdotool search --name "^$1\$" 2>/dev/null | head -n1)"
   done
-fi
+  echo "$win"
+}
+
+say "start-up (5 starts of each)"
+window_times=()
+frame_times=()
+bare_times=()
+bare_kb=""
+for _ in 1 2 3 4 5; do
+  rm -f "$run_dir/tracker.dat"
+  t0=$(now_ms)
+  (cd "$E2E_TMP" && LIBGL_ALWAYS_SOFTWARE=1 exec "$run_dir/orvanta" >/dev/null 2>&1) &
+  ORVANTA_PID=$!
+  ORVANTA_WIN="$(wait_for_window Orvanta "$t0")"
+  window_times+=($(( $(now_ms) - t0 )))
+  until shows_a_frame "$ORVANTA_WIN"; do
+    (( $(now_ms) - t0 < 20000 )) || e2e_fail "no frame within 20 s"
+  done
+  frame_times+=($(( $(now_ms) - t0 )))
+  e2e_close_window
+
+  t0=$(now_ms)
+  LIBGL_ALWAYS_SOFTWARE=1 "$work/bare" >/dev/null 2>&1 &
+  bare_pid=$!
+  wait_for_window "Bare window" "$t0" >/dev/null
+  bare_times+=($(( $(now_ms) - t0 )))
+  sleep 0.5
+  bare_kb="$(awk '$1 == "VmHWM:" { print $2 }' "/proc/$bare_pid/status" 2>/dev/null)"
+  kill "$bare_pid" 2>/dev/null
+  wait "$bare_pid" 2>/dev/null
+done
 median() { [ $# -gt 0 ] && printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
 
 say "peak memory"
@@ -153,7 +154,7 @@ echo "| start-up work to the first frame, headless: pictures, tables, font, firs
 echo "| CPU share at rest, 30 frames a second under Xvfb | ${idle:-?} % of one core | below 2 % |"
 echo "| start to window (median of 5) | $(median "${window_times[@]}") ms | |"
 echo "| start to first presented frame on screen (median of 5) | $(median "${frame_times[@]}") ms | below 300 ms |"
-echo "| for comparison: start of a bare freeglut window on the same display (median of 5) | $(median "${bare_times[@]}") ms | |"
+echo "| for comparison: start to window of a bare freeglut window on the same display (median of 5) | $(median "${bare_times[@]}") ms | |"
 mib() { awk -v k="${1:-0}" 'BEGIN { printf "%.1f", k / 1024 }'; }
 echo "| peak memory (VmHWM) | $(mib "$peak_kb") MiB | |"
 echo "| for comparison: peak memory of the bare freeglut window | $(mib "$bare_kb") MiB | |"
