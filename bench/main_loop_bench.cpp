@@ -8,7 +8,7 @@
 // one whose every cell has a transparent column (argument 1), so that every
 // copied row goes through the per-pixel blend, as with real artwork. Use a
 // Release build for meaningful numbers.
-#include <benchmark/benchmark.h>
+#include "bench_support.h"
 
 #include <unistd.h>
 
@@ -31,27 +31,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 constexpr size_t kScreenBytes = 320 * 200 * 4;
-
-// Nanoseconds of one memcpy of the whole screen: the best of a few batches.
-double memcpy_ns() {
-  std::vector<uint32_t> from(kScreenBytes / 4, 0xFF102030u), to(kScreenBytes / 4);
-  double best = 1e300;
-  for (int batch = 0; batch < 20; ++batch) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < 200; ++i) {
-      from[static_cast<size_t>(i)] = static_cast<uint32_t>(i);
-      std::memcpy(to.data(), from.data(), kScreenBytes);
-      benchmark::DoNotOptimize(to.data());
-      benchmark::ClobberMemory();
-    }
-    const std::chrono::duration<double, std::nano> spent = Clock::now() - t0;
-    best = std::min(best, spent.count() / 200);
-  }
-  return best;
-}
 
 void box(float x1, float y1, float x2, float y2, Color color) { rt_draw_line(x1, y1, x2, y2, color); }
 
@@ -99,34 +81,11 @@ void make_font() {
 void set_up_tracker(bool holes) {
   reset_tracker_state();
   headless_begin();
-  images.screen_size = PointXY{320, 200};
-  images.screen_image = rt_new_image(320, 200);
-  rt_set_screen(images.screen_image);
-  images.graphics_image = make_sheet(holes);
-  images.background_color = rt_rgb(0, 0, 0);
-  init_move_tables();
-  images.portrait_strip_image = rt_new_image(640, 480);
-  images.backdrop_image = rt_new_image(320, 200);
-  const PointXY corners[8] = {{0, 0}, {0, 145}, {80, 145}, {160, 145}, {240, 145}, {160, 90}, {240, 90}, {240, 35}};
-  for (int m = 1; m <= 7; ++m) images.category_panel_pos(m) = corners[m];
-  init_controls();
+  bench::start_like_tracker(make_sheet(holes), "");
   make_font();
-  progress.current_character = 1;
-  for (int c = 1; c <= 7; ++c) progress.next_move(c) = 1;
-  preset_late_character();
-  for (int k = -7; k <= 16; ++k) controls.control_key(k) = controls.default_control_key(k);
   progress.next_move(1) = 8;  // five buttons, numbers in four panels
   for (int s = 1; s <= 7; ++s) progress.last_turn_buttons(1, s) = static_cast<int8_t>(1 + s % 3);
   rt_set_dest(images.screen_image);
-}
-
-void report(benchmark::State& state, Clock::time_point t0, double baseline_ns) {
-  const std::chrono::duration<double, std::nano> spent = Clock::now() - t0;
-  const double per_iteration = spent.count() / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-  state.counters["ns"] = per_iteration;
-  state.counters["memcpy_ns"] = baseline_ns;
-  state.counters["x_memcpy"] = per_iteration / baseline_ns;
-  if (!headless_errors().empty()) state.SkipWithError(headless_errors()[0].text.c_str());
 }
 
 void BM_ScreenMemcpy(benchmark::State& state) {
@@ -144,7 +103,7 @@ BENCHMARK(BM_ScreenMemcpy);
 // portrait slide kept running.
 void BM_MainScreenFrame(benchmark::State& state) {
   set_up_tracker(state.range(0) != 0);
-  const double baseline = memcpy_ns();
+  const double baseline = bench::screen_memcpy_ns();
   const auto t0 = Clock::now();
   for (auto _ : state) {
     draw_main_screen();
@@ -153,7 +112,7 @@ void BM_MainScreenFrame(benchmark::State& state) {
     if (anim.portrait_slide_pos == 8) anim.portrait_slide_pos = 0;
     anim.portrait_slide_dir = 1;
   }
-  report(state, t0, baseline);
+  bench::report_against_memcpy(state, t0, baseline);
 }
 BENCHMARK(BM_MainScreenFrame)->ArgName("transparent_cells")->Arg(0)->Arg(1);
 
@@ -172,14 +131,14 @@ void BM_SettleAndSave(benchmark::State& state) {
     return;
   }
   set_up_tracker(false);
-  const double baseline = memcpy_ns();
+  const double baseline = bench::screen_memcpy_ns();
   const auto t0 = Clock::now();
   for (auto _ : state) {
     progress.category_exp(7, 6) = 80;  // clamped back every pass
     settle_progress();
     save_progress();
   }
-  report(state, t0, baseline);
+  bench::report_against_memcpy(state, t0, baseline);
   unlink("tracker.dat");
   if (chdir(old_dir) != 0) state.SkipWithError("cannot leave the temporary folder");
   std::free(old_dir);
