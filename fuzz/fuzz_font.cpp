@@ -21,20 +21,7 @@ namespace {
 constexpr size_t kHeader = 1 + 16;
 constexpr int kMaxHeight = 512;
 
-support::TempDir* folder = nullptr;
-
-void remove_folder() {
-  delete folder;
-  folder = nullptr;
-}
-
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  folder = new support::TempDir();
-  std::atexit(remove_folder);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size <= kHeader) return -1;
@@ -49,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, palette[0]);
   for (size_t i = 0; i < pixels.size() && i < count; ++i) pixels[i] = palette[data[kHeader + i] & 3];
 
-  const std::string path = folder->file("font.png");
+  const std::string path = support::shared_fixture_folder().file("font.png");
   support::write_png(path, pixels, width, height);
 
   fonts = FontTables{};

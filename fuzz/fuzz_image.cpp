@@ -14,25 +14,8 @@
 #include "platform/rt.h"
 #include "support.h"
 
-namespace {
-
-support::TempDir* folder = nullptr;
-
-void remove_folder() {
-  delete folder;
-  folder = nullptr;
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  folder = new support::TempDir();
-  std::atexit(remove_folder);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = folder->file("picture");
+  const std::string path = support::shared_fixture_folder().file("picture");
   support::write_bytes(path, std::vector<uint8_t>(data, data + size));
 
   headless_begin();  // errors answered Continue

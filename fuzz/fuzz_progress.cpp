@@ -15,7 +15,6 @@
 
 namespace {
 
-support::TempDir* folder = nullptr;
 std::vector<ScriptStep> script;
 
 // The fixed key script: a pass over every screen first, then keys drawn
@@ -53,27 +52,20 @@ std::vector<ScriptStep> make_script() {
   return steps;
 }
 
-void remove_folder() {
-  delete folder;
-  folder = nullptr;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  folder = new support::TempDir();
-  support::write_fixture_data(folder->path);
   script = make_script();
-  std::atexit(remove_folder);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  support::write_bytes(folder->file("tracker.dat"), std::vector<uint8_t>(data, data + size));
+  const support::TempDir& folder = support::shared_fixture_folder();
+  support::write_bytes(folder.file("tracker.dat"), std::vector<uint8_t>(data, data + size));
   HeadlessConfig config;
   config.keep_frames = false;
   config.error_answer = ErrorAnswer::Continue;
-  const HeadlessResult result = support::run_tracker(*folder, script, config);
+  const HeadlessResult result = support::run_tracker(folder, script, config);
   if (!result.script_done || result.ended) std::abort();
   return 0;
 }

@@ -126,12 +126,14 @@ std::vector<ScriptStep> keys(std::initializer_list<std::string> texts) {
   return steps;
 }
 
-const std::string& shared_fixture_dir() {
+const TempDir& shared_fixture_folder() {
   static TempDir dir;
   static const bool written = (write_fixture_data(dir.path), true);
   (void)written;
-  return dir.path;
+  return dir;
 }
+
+const std::string& shared_fixture_dir() { return shared_fixture_folder().path; }
 
 void start_like_tracker(const std::string& dir) {
   images.screen_size = PointXY{320, 200};

@@ -65,7 +65,9 @@ extern const std::string kF1, kF12, kUp, kDown, kPgUp, kPgDn, kEnter, kEsc, kBac
 std::vector<ScriptStep> keys(std::initializer_list<std::string> texts);
 
 // ---- running the tracker ----------------------------------------------------
-// One folder of fixture pictures shared by every test that writes no files.
+// One folder of fixture pictures for the whole process, removed at its exit:
+// for tests that write no files, and as the fuzz targets' scratch folder.
+const TempDir& shared_fixture_folder();
 const std::string& shared_fixture_dir();
 
 // Start-up's steps up to the main loop (screen, sprite sheet, game tables,
