@@ -8,6 +8,7 @@
 #include "screens/controls_screen.h"
 #include "text/font.h"
 #include "text/numbers.h"
+#include "tracker/main_screen.h"
 #include "tracker/state.h"
 
 namespace {
@@ -91,10 +92,7 @@ void step_pulse() {
 void draw_controls_screen(float cursor, float editing, float reset_prompt) {
   const Image screen = images.screen_image;
 
-  rt_set_dest(screen);
-  rt_clear_image(images.background_color);
-  rt_set_source(images.backdrop_image);
-  rt_put_image();
+  draw_backdrop();
   rt_draw_line(kBoxLeft, kBoxTop, images.screen_size.x - kBoxLeft, images.screen_size.y - kBoxTop,
                images.background_color);
 

@@ -3,6 +3,7 @@
 #include "screens/count_dialog.h"
 
 #include <string>
+#include <string_view>
 
 #include "game/game_tables.h"
 #include "text/font.h"
@@ -23,7 +24,7 @@ constexpr unsigned char kCursorGlyph = 130;
 constexpr float kBoxX = 52;
 constexpr float kBoxY = 51;
 
-void draw_at_grid(const std::string& text, float column, float row) {
+void draw_at_grid(std::string_view text, float column, float row) {
   draw_text(text, 0, images.screen_image, kBoxX + text_column_x(column), kBoxY + text_row_y(row));
 }
 
@@ -95,10 +96,7 @@ float ask_use_count(float category) {
 }
 
 void draw_count_dialog(float category, float sign, float next_digit_pos, float blink_counter) {
-  rt_set_dest(images.screen_image);
-  rt_clear_image(images.background_color);
-  rt_set_source(images.backdrop_image);
-  rt_put_image();
+  draw_backdrop();
 
   rt_draw_line(kBoxX, kBoxY, images.screen_size.x - kBoxX, images.screen_size.y - kBoxY,
                images.background_color);

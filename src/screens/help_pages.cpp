@@ -6,6 +6,7 @@
 #include "screens/controls_screen.h"
 #include "text/font.h"
 #include "text/numbers.h"
+#include "tracker/main_screen.h"
 #include "tracker/state.h"
 
 namespace {
@@ -52,10 +53,7 @@ void wait_for_key() {
 
 void show_help() {
   const Image screen = images.screen_image;
-  rt_set_dest(screen);
-  rt_clear_image(images.background_color);
-  rt_set_source(images.backdrop_image);
-  rt_put_image();
+  draw_backdrop();
 
   for (const auto& page : kHelpText) {
     rt_set_dest(screen);

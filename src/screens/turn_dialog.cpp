@@ -71,10 +71,7 @@ float input_turn(float first_button) {
 }
 
 void draw_turn_dialog(float points_used) {
-  rt_set_dest(images.screen_image);
-  rt_clear_image(images.background_color);
-  rt_set_source(images.backdrop_image);
-  rt_put_image();
+  draw_backdrop();
 
   // The frame cell of the sprite sheet, 140x50 at (0, 648).
   rt_set_source(images.graphics_image);

@@ -113,7 +113,7 @@ void load_font(int font, const std::string& file) {
   }
 }
 
-void draw_text(const std::string& text, int font, Image image, float x, float y) {
+void draw_text(std::string_view text, int font, Image image, float x, float y) {
   rt_set_dest(image);
   if (!valid_slot(font)) return;
   const int h = fonts.font_height(font);

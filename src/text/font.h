@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/point.h"
 #include "platform/rt.h"
@@ -18,4 +19,5 @@ struct FontTables {
 extern FontTables fonts;
 
 void load_font(int font, const std::string& file);
-void draw_text(const std::string& text, int font, Image image, float x, float y);
+// Every byte of text is a glyph; the text is only read, so a literal costs no copy.
+void draw_text(std::string_view text, int font, Image image, float x, float y);

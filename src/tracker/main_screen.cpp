@@ -4,6 +4,7 @@
 #include "tracker/main_screen.h"
 
 #include <string>
+#include <string_view>
 
 #include "game/exp_rules.h"
 #include "game/game_tables.h"
@@ -112,8 +113,8 @@ void draw_main_screen() {
   copy_cell(sheet, 0, kBannerY + kBannerH * c, kBannerW, kBannerH, screen, kBannerScreenX, 0);
 
   const int next_move = progress.next_move(c);
-  const std::string title = next_move == 0 ? std::string("All learned") : game.move_name(c, next_move);
-  draw_text(title, 0, screen, kMoveTextX, kMoveTextY);
+  draw_text(next_move == 0 ? std::string_view("All learned") : std::string_view(game.move_name(c, next_move)),
+            0, screen, kMoveTextX, kMoveTextY);
 
   if (next_move != 0) {
     for (int step = 1; step <= 5; ++step) {
@@ -171,4 +172,11 @@ void capture_backdrop() {
   rt_set_dest(images.backdrop_image);
   rt_put_image();
   rt_draw_line(0, 0, 319, 199, rt_rgba(0, 0, 0, 127));
+}
+
+void draw_backdrop() {
+  rt_set_dest(images.screen_image);
+  rt_clear_image(images.background_color);
+  rt_set_source(images.backdrop_image);
+  rt_put_image();
 }

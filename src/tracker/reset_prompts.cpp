@@ -19,10 +19,7 @@ const std::string kHiddenSequence = "plomb";
 std::string ask_yes_no(const std::string& text) {
   std::string answer;
   do {
-    rt_set_dest(images.screen_image);
-    rt_clear_image(images.background_color);
-    rt_set_source(images.backdrop_image);
-    rt_put_image();
+    draw_backdrop();
     rt_draw_line(56, 79, 263, 120, images.background_color);
     draw_text(text, 0, images.screen_image, text_column_x(1) + 56, text_row_y(0) + 93);
     tick_animations();
