@@ -2,4 +2,4 @@
 #include "platform/window/window_runtime.h"
 #include "tracker/state.h"
 
-int main(int argc, char** argv) { return rt_window_run(argc, argv, tracker_main); }
+int main(int argc, char** argv) { return rt_window_run(argc, argv, "Orvanta", tracker_main); }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "backend.h"
@@ -41,15 +42,25 @@ const char* rt_error_text(int number) {
   }
 }
 
-void rt_error(int number, const std::string& detail) {
+namespace {
+void report(int number, const std::string& detail, bool grave) {
   std::string line = "Error " + std::to_string(number) + ": " + rt_error_text(number);
   if (!detail.empty()) line += " (" + detail + ")";
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
-  const bool grave = number == RT_ERR_OUT_OF_MEMORY;
   Backend& backend = rt_backend();
   const ErrorAnswer answer = backend.error_box(line, grave);
   if (grave || answer == ErrorAnswer::End) backend.end_program(1);
+}
+}  // namespace
+
+void rt_error(int number, const std::string& detail) {
+  report(number, detail, number == RT_ERR_OUT_OF_MEMORY);
+}
+
+void rt_fatal_error(int number, const std::string& detail) {
+  report(number, detail, true);
+  std::abort();  // end_program does not return
 }
 
 void rt_report_subscript(int index, int lo, int hi) {

@@ -58,6 +58,10 @@ std::string rt_native_path(const std::string& path);
 // picture too large to hold, and for a damaged file.
 bool rt_decode_image(const std::vector<unsigned char>& bytes, RtImage& out);
 
+// Reports a numbered error as rt_error does, as a grave one: the box only
+// informs, and the program ends.
+[[noreturn]] void rt_fatal_error(int number, const std::string& detail);
+
 // Number of key presses waiting in the queue.
 int rt_keys_waiting();
 

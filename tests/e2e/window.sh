@@ -54,7 +54,8 @@ cp "$E2E_SOURCE/data/font.png" "$E2E_SOURCE/data/graphics.png" "$E2E_TMP/no-icon
 wait_for_error_box() {
   local i
   for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
-    grep -q "Error 258" "$E2E_RUN_DIR/stderr.txt" 2>/dev/null && { sleep 0.3; return 0; }
+    # The box takes Esc once it has been on screen a moment.
+    grep -q "Error 258" "$E2E_RUN_DIR/stderr.txt" 2>/dev/null && { sleep 0.6; return 0; }
     sleep 0.1
   done
   e2e_fail "no error 258 for the missing icon"

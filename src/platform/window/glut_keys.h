@@ -5,7 +5,9 @@
 #include "platform/backend.h"
 
 struct KeyMods {
-  bool shift = false;  // a Shift key is held (Caps Lock alone is not Shift)
+  // A Shift key is held (Caps Lock alone is not Shift). Tab comes with
+  // Shift only as the marked press of back_tab.h.
+  bool shift = false;
   bool ctrl = false;
   bool alt = false;
 };

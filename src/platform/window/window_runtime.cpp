@@ -15,7 +15,9 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +36,7 @@
 
 #include "platform/backend.h"
 #include "platform/runtime_internal.h"
+#include "platform/window/back_tab.h"
 #include "platform/window/error_box.h"
 #include "platform/window/glut_keys.h"
 
@@ -43,6 +47,18 @@ constexpr int kDefaultHeight = 200;
 // How long the main thread sleeps at most when it cannot watch freeglut's
 // connection (it then looks for news this often instead).
 constexpr int kFallbackTickMs = 10;
+// An Esc ends the program from the error box only once the box has been on
+// screen this long: a person's reaction time. Earlier ones were typed ahead.
+constexpr std::chrono::milliseconds kReactionTime{250};
+
+using Clock = std::chrono::steady_clock;
+
+// What Alt+Enter steps through, in this order.
+enum class ScreenMode {
+  Window,          // the picture in the window, its shape kept
+  FullScreen,      // full screen, its shape kept, black bars beside it
+  FullScreenFill,  // full screen, the picture stretched over all of it
+};
 
 // ---- state shared by the two threads (under `lock`) ----------------------
 struct Shared {
@@ -98,6 +114,17 @@ struct GlutSide {
   bool error_shown = false;  // copies of the error box, for drawing
   bool error_grave = false;
   std::string error_line;
+  Clock::time_point error_shown_at;  // when the box came on screen
+
+  // Esc as the keyboard holds it. A held key's repeats arrive as presses
+  // without releases (see open_watch), so a press while Esc is down is a
+  // repeat, and esc_pressed_at is when the latest new press came.
+  bool esc_down = false;
+  Clock::time_point esc_pressed_at;
+
+  ScreenMode mode = ScreenMode::Window;
+  int window_width = kDefaultWidth;
+  int window_height = kDefaultHeight;
 };
 
 GlutSide glut;
@@ -216,6 +243,19 @@ void enter_program_folder() {
   if (chdir(folder.c_str()) != 0) std::perror(folder.c_str());
 }
 
+// One Orvanta per folder, so that two never write the same progress file
+// key by key over each other: the first holds a lock on the folder, which
+// the system drops when the process ends, however it ends. False only when
+// another process holds it; where no lock can be taken, the program runs.
+bool claim_program_folder() {
+  const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;  // held, fd kept open, until the end
+  const bool taken = errno == EWOULDBLOCK;
+  close(fd);
+  return !taken;
+}
+
 void upload_picture(const uint32_t* pixels, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, glut.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -228,6 +268,22 @@ void upload_picture(const uint32_t* pixels, int width, int height) {
   } else {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
   }
+}
+
+// The part of the window the picture takes: the largest of its shape,
+// centred, with black bars beside it; all of it when full screen is filled.
+void place_picture() {
+  const int w = glut.window_width;
+  const int h = glut.window_height;
+  if (glut.mode == ScreenMode::FullScreenFill || w <= 0 || h <= 0) {
+    glViewport(0, 0, w, h);
+    return;
+  }
+  const double scale = std::min(static_cast<double>(w) / glut.texture_width,
+                                static_cast<double>(h) / glut.texture_height);
+  const int pw = std::max(1, static_cast<int>(std::lround(glut.texture_width * scale)));
+  const int ph = std::max(1, static_cast<int>(std::lround(glut.texture_height * scale)));
+  glViewport((w - pw) / 2, (h - ph) / 2, pw, ph);
 }
 
 void on_display() {
@@ -245,7 +301,8 @@ void on_display() {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   if (glut.texture_width > 0) {
-    // The picture fills the window; row 0 of the frame is the top.
+    place_picture();
+    // Row 0 of the frame is the top.
     glBindTexture(GL_TEXTURE_2D, glut.texture);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0); glVertex2f(-1, 1);
@@ -257,7 +314,30 @@ void on_display() {
   glutSwapBuffers();
 }
 
-void on_reshape(int width, int height) { glViewport(0, 0, width, height); }
+void on_reshape(int width, int height) {
+  glut.window_width = width;
+  glut.window_height = height;
+  glutPostRedisplay();
+}
+
+// Alt+Enter: the window, full screen with the picture's shape kept, full
+// screen filled, and back to the window.
+void next_screen_mode() {
+  switch (glut.mode) {
+    case ScreenMode::Window:
+      glut.mode = ScreenMode::FullScreen;
+      glutFullScreen();
+      break;
+    case ScreenMode::FullScreen:
+      glut.mode = ScreenMode::FullScreenFill;
+      break;
+    case ScreenMode::FullScreenFill:
+      glut.mode = ScreenMode::Window;
+      glutLeaveFullScreen();
+      break;
+  }
+  glutPostRedisplay();
+}
 
 [[noreturn]] void on_close() { end_process(0); }
 
@@ -293,13 +373,19 @@ void apply_icon(const std::vector<uint32_t>& pixels, int width, int height) {
 void handle_key(const KeyResult& result) {
   if (result.action == KeyAction::Ignore) return;
   if (result.action == KeyAction::FullScreen) {
-    glutFullScreenToggle();
+    next_screen_mode();
     return;
   }
   std::unique_lock<std::mutex> hold(shared.lock);
   if (shared.error_shown) {
+    // Enter continues at once, so a run of boxes can be held through; Esc
+    // ends only when pressed anew once the box has been on screen a while.
+    // A grave error ends either way: its Esc only closes the box.
     const uint8_t ch = result.key.ch;
-    if (ch == 27 || (ch == 13 && !shared.error_grave)) {
+    const bool deliberate_esc =
+        ch == 27 && (shared.error_grave ||
+                     (glut.error_shown && glut.esc_pressed_at - glut.error_shown_at >= kReactionTime));
+    if (deliberate_esc || (ch == 13 && !shared.error_grave)) {
       shared.error_answer = ch == 27 ? ErrorAnswer::End : ErrorAnswer::Continue;
       shared.error_answered = true;
       shared.error_shown = false;
@@ -336,7 +422,22 @@ KeyMods current_mods() {
   return mods;
 }
 
-void on_keyboard(unsigned char ch, int, int) { handle_key(translate_glut_char(ch, current_mods())); }
+void on_keyboard(unsigned char ch, int x, int y) {
+  KeyMods mods = current_mods();
+  if (is_back_tab(x, y)) mods.shift = true;
+  const KeyResult result = translate_glut_char(ch, mods);
+  if (result.key.ch == 27) {
+    if (!glut.esc_down) glut.esc_pressed_at = Clock::now();
+    glut.esc_down = true;
+  }
+  handle_key(result);
+}
+
+// Releases: only Esc's matter (Ctrl+[ may be let go as either).
+void on_keyboard_up(unsigned char ch, int, int) {
+  if (ch == 27 || ch == '[') glut.esc_down = false;
+}
+
 void on_special(int key, int, int) { handle_key(translate_glut_special(key, current_mods())); }
 
 // Pause toggles the pause (a press while paused ends it, consumed); Ctrl+Pause
@@ -387,6 +488,10 @@ void open_watch() {
   glut.xwindow = static_cast<Window>(glXGetCurrentDrawable());
   if (glut.display == nullptr || glut.xwindow == 0) return;
   glut.previous_error_handler = XSetErrorHandler(on_x_error);
+  // Held keys repeat as presses alone, without a release before each.
+  Bool detectable = False;
+  XkbSetDetectableAutoRepeat(glut.display, True, &detectable);
+  watch_back_tab(glut.display);
   XSync(glut.display, False);  // the window exists on the server now
   glut.watch = XOpenDisplay(DisplayString(glut.display));
   if (glut.watch == nullptr) return;
@@ -434,6 +539,7 @@ void take_news() {
     }
     if (shared.error_new) {
       shared.error_new = false;
+      if (shared.error_shown && !glut.error_shown) glut.error_shown_at = Clock::now();
       glut.error_shown = shared.error_shown;
       glut.error_grave = shared.error_grave;
       glut.error_line = shared.error_line;
@@ -503,8 +609,9 @@ void first_draw() {
 
 }  // namespace
 
-int rt_window_run(int argc, char** argv, void (*program)()) {
+int rt_window_run(int argc, char** argv, const char* name, void (*program)()) {
   enter_program_folder();
+  const bool alone = claim_program_folder();
   wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   glutInit(&argc, argv);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
@@ -526,7 +633,12 @@ int rt_window_run(int argc, char** argv, void (*program)()) {
     shared.window_exists = true;
   }
   rt_set_backend(&backend);
-  std::thread([program] {
+  const std::string refusal = std::string(name) + " is already running from this folder";
+  std::thread([program, alone, name, refusal] {
+    if (!alone) {
+      rt_set_title(name);
+      rt_fatal_error(RT_ERR_PERMISSION, refusal);
+    }
     program();
     end_process(0);
   }).detach();
@@ -544,6 +656,7 @@ int rt_window_run(int argc, char** argv, void (*program)()) {
   glutDisplayFunc(on_display);
   glutReshapeFunc(on_reshape);
   glutKeyboardFunc(on_keyboard);
+  glutKeyboardUpFunc(on_keyboard_up);
   glutSpecialFunc(on_special);
   glutCloseFunc(on_close);
   glutIgnoreKeyRepeat(0);  // held keys repeat
