@@ -2,6 +2,7 @@
 // and long files, values a damaged file brings, and a file that cannot be
 // written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -253,6 +254,25 @@ TEST_F(ProgressFileRun, AReadOnlyFileIsReadAndItsWriteReported) {
   EXPECT_TRUE(reported(r, RT_ERR_PATH_ACCESS));
   EXPECT_EQ(progress.current_character, 4);  // the load worked
   EXPECT_EQ(support::read_bytes(dat()), file);
+}
+
+// A file that exists but will not open: the load runs and fails, and so
+// does every save. Each reports its open once and then each of its 277
+// fields, and nothing more (the close has nothing to close).
+TEST_F(ProgressFileRun, AFailingOpenIsReportedOnceAndThenEachField) {
+  ASSERT_EQ(mkfifo(dat().c_str(), 0644), 0);
+  const HeadlessResult r = support::run_tracker(dir, support::keys({"z"}));
+  EXPECT_TRUE(r.script_done);
+
+  std::vector<int> one(1, RT_ERR_PATH_ACCESS);
+  one.insert(one.end(), 277, RT_ERR_BAD_FILE);
+  std::vector<int> expected;
+  for (int run = 0; run < 3; ++run)  // the load, the first pass's save, the save after "z"
+    expected.insert(expected.end(), one.begin(), one.end());
+  std::vector<int> numbers;
+  for (const ReportedError& e : r.errors) numbers.push_back(e.number);
+  EXPECT_EQ(numbers, expected);
+  EXPECT_EQ(progress.category_exp(1, 1), 1);
 }
 
 }  // namespace

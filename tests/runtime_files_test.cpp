@@ -134,7 +134,8 @@ TEST_F(RuntimeFiles, FolderNamedLikeTheFile) {
   rt_put_record(1, int8_t{1});
   rt_close_file(1);
   EXPECT_EQ(value, 77);  // a failed get leaves the variable alone
-  EXPECT_EQ(error_numbers(), (std::vector<int>{75, 52, 52, 52}));
+  // The open, then each get and put; the close has nothing to close.
+  EXPECT_EQ(error_numbers(), (std::vector<int>{75, 52, 52}));
   EXPECT_EQ(headless_errors()[0].text.rfind("Error 75: Path/File access error (", 0), 0u)
       << headless_errors()[0].text;
   EXPECT_EQ(headless_errors()[1].text.rfind("Error 52: Bad file name or number", 0), 0u);
@@ -145,7 +146,7 @@ TEST_F(RuntimeFiles, FolderNamedLikeTheFile) {
   rt_put_record(1, int8_t{4});
   rt_close_file(1);
   EXPECT_EQ(support::read_bytes(other), Bytes{4});
-  EXPECT_EQ(headless_errors().size(), 4u);
+  EXPECT_EQ(headless_errors().size(), 3u);
 }
 
 TEST_F(RuntimeFiles, RefusedOpensNameTheirCause) {
@@ -154,8 +155,10 @@ TEST_F(RuntimeFiles, RefusedOpensNameTheirCause) {
   support::write_bytes(dir.file("plain"), {1});
   rt_open_file(dir.file("plain/tracker.dat"), 1);  // a file where a folder should be
   EXPECT_EQ(error_numbers(), (std::vector<int>{76, 76, 76}));
-  rt_close_file(1);
-  EXPECT_EQ(error_numbers().back(), 52);
+  rt_close_file(1);  // after a failed open: nothing to report
+  EXPECT_EQ(error_numbers(), (std::vector<int>{76, 76, 76}));
+  rt_close_file(1);  // closed already
+  EXPECT_EQ(error_numbers(), (std::vector<int>{76, 76, 76, 52}));
 }
 
 TEST_F(RuntimeFiles, OtherFileNumbersAndUnopenedFilesAreBad) {

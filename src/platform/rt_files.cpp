@@ -212,9 +212,7 @@ void rt_open_file(const std::string& path, int file_number) {
     rt_error(RT_ERR_BAD_FILE, "file number " + std::to_string(file_number));
     return;
   }
-  // A file still open is closed first, writing what was put; after a
-  // failed open there is nothing to close.
-  if (file.access == Access::Failed) file = OpenFile{};
+  // A file still open is closed first, writing what was put.
   if (file.access != Access::Closed) rt_close_file(1);
 
   const std::string native = rt_native_path(path);
@@ -254,10 +252,13 @@ void rt_close_file(int file_number) {
     rt_error(RT_ERR_BAD_FILE, "file number " + std::to_string(file_number));
     return;
   }
-  if (file.access == Access::Closed || file.access == Access::Failed) {
-    const std::string detail = file.access == Access::Failed ? file.path : "file 1 is not open";
+  // A failed open was reported already; there is nothing to close.
+  if (file.access == Access::Failed) {
     file = OpenFile{};
-    rt_error(RT_ERR_BAD_FILE, detail);
+    return;
+  }
+  if (file.access == Access::Closed) {
+    rt_error(RT_ERR_BAD_FILE, "file 1 is not open");
     return;
   }
   std::string detail;
