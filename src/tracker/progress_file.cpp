@@ -1,8 +1,9 @@
 // tracker.dat: 398 bytes of little-endian fields, no header. Load and save
-// walk the same 314 fields in the same order:
+// walk the same 277 fields in the same order:
 //   current_character (1 byte), control_key -7..16 (24 floats), then for each
-//   character 1..7 a 43-byte block: ring_bonus, next_move, move_learned 1..13,
-//   and for m = 1..7 category_exp (2 bytes), last_turn_buttons, last_turn_counts.
+//   character 1..7 a 43-byte block of 36 fields: ring_bonus, next_move,
+//   move_learned 1..13, and for m = 1..7 category_exp (2 bytes),
+//   last_turn_buttons, last_turn_counts.
 // Nothing read is checked here; the tables report any index out of range at
 // its first use. The runtime reports a failing open, read or write.
 #include "tracker/progress_file.h"
