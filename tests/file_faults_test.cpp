@@ -6,12 +6,6 @@
 //
 // Root ignores file modes, so as root the file or folder is made immutable
 // instead (chattr +i); where that is refused too, the case is skipped.
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,52 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace L = layout;
+using support::ReadOnly;
 using support::TempDir;
-
-// Sets or clears the immutable flag; false when refused.
-bool set_immutable(const std::string& path, bool on) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (ok) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  close(fd);
-  return ok;
-}
-
-// Makes a file or folder read-only for this process, and undoes it.
-class ReadOnly {
- public:
-  // Empty when it worked, else why not.
-  std::string make(const std::string& path) {
-    path_ = path;
-    if (geteuid() != 0) {
-      mode_ = fs::status(path).permissions();
-      fs::permissions(path, fs::is_directory(path) ? fs::perms::owner_read | fs::perms::owner_exec
-                                                   : fs::perms::owner_read);
-      return "";
-    }
-    if (!set_immutable(path, true)) return "cannot make " + path + " immutable (chattr +i) here";
-    immutable_ = true;
-    return "";
-  }
-  void undo() {
-    if (path_.empty()) return;
-    if (immutable_) set_immutable(path_, false);
-    else fs::permissions(path_, mode_);
-    path_.clear();
-    immutable_ = false;
-  }
-  ~ReadOnly() { undo(); }
-
- private:
-  std::string path_;
-  fs::perms mode_ = fs::perms::none;
-  bool immutable_ = false;
-};
 
 struct Case {
   const char* name;

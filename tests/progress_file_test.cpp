@@ -3,7 +3,6 @@
 // written.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -242,12 +241,12 @@ TEST_F(ProgressFileRun, AFolderNamedTrackerDatIsReportedAndTheProgramGoesOn) {
 }
 
 TEST_F(ProgressFileRun, AReadOnlyFileIsReadAndItsWriteReported) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
   std::vector<uint8_t> file = L::first_start_file();
   L::put_i8(file, L::kCurrentCharacter, 4);
   L::put_i16(file, L::category_exp(7, 6), 80);
   support::write_bytes(dat(), file);
-  std::filesystem::permissions(dat(), std::filesystem::perms::owner_read);
+  support::ReadOnly read_only;
+  if (const std::string why = read_only.make(dat()); !why.empty()) GTEST_SKIP() << why;
 
   const HeadlessResult r = support::run_tracker(dir, support::keys({"z"}));
   EXPECT_TRUE(r.script_done);

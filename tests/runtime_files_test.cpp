@@ -2,6 +2,7 @@
 // the close, refused opens and the errors of every later operation.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,24 +177,58 @@ TEST_F(RuntimeFiles, OtherFileNumbersAndUnopenedFilesAreBad) {
   EXPECT_EQ(rt_file_exists(path), 0);
 }
 
-TEST_F(RuntimeFiles, ReadOnlyAndWriteOnlyFiles) {
-  if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind root";
-  support::write_bytes(path, {0x11, 0x22});
-  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  rt_open_file(path, 1);
-  int16_t value = 0;
-  rt_get_record(1, value);
-  rt_put_record(1, int16_t{5});
-  rt_close_file(1);
-  EXPECT_EQ(value, 0x2211);
-  EXPECT_EQ(error_numbers(), std::vector<int>{75});
-  EXPECT_EQ(support::read_bytes(path), (Bytes{0x11, 0x22}));
+// File modes bind root only while its thread's file-system uid is another
+// user's: as root, this makes the thread act as nobody (which drops its
+// file capabilities) on the given paths, handed to nobody, while it lives.
+class ActAsNobody {
+ public:
+  static constexpr uid_t kNobody = 65534;
+  // Empty when it worked or was not needed, else why not.
+  std::string start(const std::vector<std::string>& paths) {
+    if (geteuid() != 0) return "";
+    for (const std::string& p : paths)
+      if (chown(p.c_str(), kNobody, kNobody) != 0) return "cannot hand " + p + " to nobody";
+    setfsuid(kNobody);
+    if (setfsuid(kNobody) != static_cast<int>(kNobody)) {
+      setfsuid(0);
+      return "cannot act as nobody (setfsuid) here";
+    }
+    lowered_ = true;
+    return "";
+  }
+  ~ActAsNobody() {
+    if (lowered_) setfsuid(0);
+  }
 
+ private:
+  bool lowered_ = false;
+};
+
+TEST_F(RuntimeFiles, ReadOnlyAndWriteOnlyFiles) {
+  support::write_bytes(path, {0x11, 0x22});
+  {
+    support::ReadOnly read_only;
+    if (const std::string why = read_only.make(path); !why.empty()) GTEST_SKIP() << why;
+    rt_open_file(path, 1);
+    int16_t value = 0;
+    rt_get_record(1, value);
+    rt_put_record(1, int16_t{5});
+    rt_close_file(1);
+    EXPECT_EQ(value, 0x2211);
+    EXPECT_EQ(error_numbers(), std::vector<int>{75});
+    EXPECT_EQ(support::read_bytes(path), (Bytes{0x11, 0x22}));
+  }
+
+  // A file that can only be written, and one that cannot be opened at all.
+  ActAsNobody nobody;
+  if (const std::string why = nobody.start({dir.path, path}); !why.empty()) GTEST_SKIP() << why;
   ASSERT_EQ(chmod(path.c_str(), 0222), 0);
   rt_open_file(path, 1);
+  int16_t value = 7;
   rt_get_record(1, value);
   rt_put_record(1, int8_t{0x33});
   rt_close_file(1);
+  EXPECT_EQ(value, 7);
   EXPECT_EQ(error_numbers(), (std::vector<int>{75, 75}));
   chmod(path.c_str(), 0644);
   EXPECT_EQ(support::read_bytes(path), (Bytes{0x33, 0x22}));
@@ -201,6 +236,8 @@ TEST_F(RuntimeFiles, ReadOnlyAndWriteOnlyFiles) {
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
   rt_open_file(path, 1);
   EXPECT_EQ(error_numbers(), (std::vector<int>{75, 75, 70}));
+  rt_close_file(1);
+  EXPECT_EQ(error_numbers().size(), 3u);
 }
 
 TEST_F(RuntimeFiles, FailedWriteIsReportedAtTheClose) {

@@ -1,6 +1,11 @@
 #include "support.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <lodepng.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +111,49 @@ std::vector<uint8_t> read_bytes(const std::string& path) {
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+namespace {
+
+// Sets or clears the immutable flag; false when refused.
+bool set_immutable(const std::string& path, bool on) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  close(fd);
+  return ok;
+}
+
+}  // namespace
+
+std::string ReadOnly::make(const std::string& path) {
+  undo();
+  if (geteuid() == 0) {
+    if (!set_immutable(path, true)) return "cannot make " + path + " immutable (chattr +i) here";
+    path_ = path;
+    immutable_ = true;
+    return "";
+  }
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return "cannot find " + path;
+  const mode_t read_only = S_ISDIR(info.st_mode) ? S_IRUSR | S_IXUSR : S_IRUSR;
+  if (chmod(path.c_str(), read_only) != 0) return "cannot change the mode of " + path;
+  path_ = path;
+  mode_ = info.st_mode & 07777;
+  return "";
+}
+
+void ReadOnly::undo() {
+  if (path_.empty()) return;
+  if (immutable_) set_immutable(path_, false);
+  else chmod(path_.c_str(), static_cast<mode_t>(mode_));
+  path_.clear();
+  immutable_ = false;
 }
 
 std::string ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }

@@ -57,6 +57,25 @@ void write_fixture_data(const std::string& dir);
 std::vector<uint8_t> read_bytes(const std::string& path);
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// Makes a file or folder read-only for this process, and undoes it at the
+// latest when destroyed. File modes do not bind root, so as root the file or
+// folder is made immutable instead (chattr +i).
+class ReadOnly {
+ public:
+  ReadOnly() = default;
+  ReadOnly(const ReadOnly&) = delete;
+  ReadOnly& operator=(const ReadOnly&) = delete;
+  ~ReadOnly() { undo(); }
+  // Empty when it worked, else why not (the caller skips).
+  std::string make(const std::string& path);
+  void undo();
+
+ private:
+  std::string path_;
+  unsigned mode_ = 0;
+  bool immutable_ = false;
+};
+
 // ---- keys -------------------------------------------------------------------
 std::string ext(int scan);  // an extended key: a zero byte and the scan code
 extern const std::string kF1, kF12, kUp, kDown, kPgUp, kPgDn, kEnter, kEsc, kBackspace;
