@@ -6,9 +6,19 @@
 //
 // Root ignores file modes, so as root the file or folder is made immutable
 // instead (chattr +i); where that is refused too, the case is skipped.
+//
+// A full disk, on a small tmpfs where one may be mounted: no save leaves an
+// empty or short "tracker.dat", and the first save after space is freed
+// writes it whole.
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -122,6 +132,78 @@ TEST(FileFaults, SavesThatFailAreReportedAndNothingIsLost) {
     L::put_f32(expected, L::control_key(3), 21);       // K
     L::put_f32(expected, L::control_key(3 - 8), 77);   // Shift+K
     EXPECT_EQ(support::read_bytes(dat), expected) << "the first save after the fault lost something";
+  }
+}
+
+// A small tmpfs mounted over a folder, unmounted however the test ends.
+class SmallTmpfs {
+ public:
+  // Empty when mounted, else why not.
+  std::string mount(const std::string& folder) {
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=0700") != 0)
+      return "cannot mount a tmpfs here (" + std::string(std::strerror(errno)) + ")";
+    folder_ = folder;
+    return "";
+  }
+  ~SmallTmpfs() {
+    if (!folder_.empty()) umount2(folder_.c_str(), MNT_DETACH);
+  }
+
+ private:
+  std::string folder_;
+};
+
+// Writes a file until the file system is full; false if it never fills.
+bool fill(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const std::vector<char> block(4096, 'x');
+  ssize_t n = 0;
+  for (int i = 0; i < 4096 && (n = write(fd, block.data(), block.size())) > 0; ++i) {
+  }
+  const bool full = n < 0 && errno == ENOSPC;
+  close(fd);
+  return full;
+}
+
+TEST(FileFaults, AFullDiskLeavesNoFileAndTheNextSaveWritesItWhole) {
+  // Character 1: two uses of category 1 while the disk is full; then the
+  // filler is removed and a use of category 2 makes the next pass save.
+  const std::vector<ScriptStep> script = support::keys({"z", "z", "x"});
+  for (const bool named_temp : {false, true}) {
+    SCOPED_TRACE(named_temp ? "named temporary file" : "unnamed file");
+    TempDir dir;
+    SmallTmpfs tmpfs;
+    if (const std::string why = tmpfs.mount(dir.path); !why.empty()) GTEST_SKIP() << why;
+    support::write_fixture_data(dir.path);
+    const std::string filler = dir.file("filler");
+    ASSERT_TRUE(fill(filler));
+    support::NamedTempFiles mode(named_temp);
+
+    bool freed = false, stray = false;
+    HeadlessConfig config;
+    config.keep_frames = false;
+    config.on_present = [&] {
+      if (freed) return;
+      if (support::folder_names(dir.path) != std::vector<std::string>{"data", "filler"}) stray = true;
+      if (progress.category_exp(1, 1) == 2) {
+        fs::remove(filler);
+        freed = true;
+      }
+    };
+    const HeadlessResult r = support::run_tracker(dir, script, config);
+
+    EXPECT_TRUE(r.script_done);
+    ASSERT_TRUE(freed);
+    EXPECT_FALSE(stray) << "a save on the full disk left a file behind";
+    std::vector<int> numbers;
+    for (const ReportedError& e : r.errors) numbers.push_back(e.number);
+    EXPECT_EQ(numbers, std::vector<int>(3, RT_ERR_DISK_FULL));  // the three saves before the space came back
+    EXPECT_EQ(support::folder_names(dir.path), (std::vector<std::string>{"data", "tracker.dat"}));
+    std::vector<uint8_t> expected = L::first_start_file();
+    L::put_i16(expected, L::category_exp(1, 1), 2);
+    L::put_i16(expected, L::category_exp(1, 2), 1);
+    EXPECT_EQ(support::read_bytes(dir.file("tracker.dat")), expected);
   }
 }
 

@@ -1,10 +1,13 @@
 // The runtime's raw-byte files: missing, short and long files, one write at
-// the close, refused opens and the errors of every later operation.
+// the close, a new file that appears whole or not at all, refused opens and
+// the errors of every later operation.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -34,10 +37,10 @@ class RuntimeFiles : public ::testing::Test {
   std::string path = dir.file("tracker.dat");
 };
 
-TEST_F(RuntimeFiles, MissingFileIsCreatedReadsAsZeroAndGetsWhatWasPut) {
+TEST_F(RuntimeFiles, MissingFileReadsAsZeroIsMadeAtTheCloseAndGetsWhatWasPut) {
   EXPECT_EQ(rt_file_exists(path), 0);
   rt_open_file(path, 1);
-  EXPECT_EQ(rt_file_exists(path), -1);  // created by the open
+  EXPECT_EQ(rt_file_exists(path), 0);  // named only at the close
   int8_t a = 5;
   int16_t b = 5;
   float c = 5;
@@ -48,6 +51,7 @@ TEST_F(RuntimeFiles, MissingFileIsCreatedReadsAsZeroAndGetsWhatWasPut) {
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 0);
   EXPECT_EQ(c, 0.0f);
+  EXPECT_EQ(rt_file_exists(path), -1);
   EXPECT_TRUE(support::read_bytes(path).empty());  // nothing put, nothing written
 
   rt_open_file(path, 1);
@@ -94,13 +98,18 @@ TEST_F(RuntimeFiles, ShortFileKeepsTheLowBytesOfACutField) {
   EXPECT_TRUE(headless_errors().empty());
 }
 
-TEST_F(RuntimeFiles, LongFileKeepsItsTailAndLength) {
+TEST_F(RuntimeFiles, AnExistingFileIsWrittenInPlaceAndKeepsItsTail) {
   Bytes old(500);
   for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<uint8_t>(i * 7);
   support::write_bytes(path, old);
+  struct stat before {}, after {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
   rt_open_file(path, 1);
   for (int i = 0; i < 199; ++i) rt_put_record(1, static_cast<int16_t>(0x0101 * (i % 100)));
   rt_close_file(1);
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, not a new one in its place
+  EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"tracker.dat"});
   const Bytes now = support::read_bytes(path);
   ASSERT_EQ(now.size(), 500u);
   for (int i = 0; i < 199; ++i) {
@@ -124,6 +133,77 @@ TEST_F(RuntimeFiles, TheFileChangesOnlyAtTheClose) {
   rt_close_file(1);
   EXPECT_EQ(support::read_bytes(path), (Bytes{9, 9, 3, 0, 0, 0, 0x40}));
   EXPECT_TRUE(headless_errors().empty());
+}
+
+// A new file is made unnamed, or where the file system cannot, under a
+// temporary name; either way it appears only at the close, whole, with the
+// mode of any other new file.
+TEST_F(RuntimeFiles, ANewFileAppearsWholeAtTheClose) {
+  const int reference = ::open(dir.file("reference").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666);
+  ASSERT_GE(reference, 0);
+  ::close(reference);
+  struct stat normal {};
+  ASSERT_EQ(stat(dir.file("reference").c_str(), &normal), 0);
+  ASSERT_EQ(unlink(dir.file("reference").c_str()), 0);
+
+  for (const bool named_temp : {false, true}) {
+    SCOPED_TRACE(named_temp ? "named temporary file" : "unnamed file");
+    support::NamedTempFiles mode(named_temp);
+    unlink(path.c_str());
+    rt_open_file(path, 1);
+    for (int i = 0; i < 100; ++i) rt_put_record(1, static_cast<int16_t>(i));
+    EXPECT_EQ(rt_file_exists(path), 0);
+    if (!named_temp) {
+      EXPECT_TRUE(support::folder_names(dir.path).empty());
+    }
+    rt_close_file(1);
+    EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"tracker.dat"});
+    const Bytes now = support::read_bytes(path);
+    ASSERT_EQ(now.size(), 200u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(now[2 * i], i);
+    struct stat made {};
+    ASSERT_EQ(stat(path.c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode, normal.st_mode);
+  }
+  EXPECT_TRUE(headless_errors().empty());
+}
+
+// Someone else makes the file while a new one is open: theirs stays, and the
+// close says so.
+TEST_F(RuntimeFiles, ANameTakenBeforeTheCloseIsNotReplaced) {
+  rt_open_file(path, 1);
+  rt_put_record(1, int16_t{5});
+  support::write_bytes(path, {1, 2, 3});
+  rt_close_file(1);
+  ASSERT_EQ(error_numbers(), std::vector<int>{75});
+  EXPECT_NE(headless_errors()[0].text.find("appeared meanwhile"), std::string::npos)
+      << headless_errors()[0].text;
+  EXPECT_EQ(support::read_bytes(path), (Bytes{1, 2, 3}));
+  EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"tracker.dat"});
+
+  // The next open finds it and writes in place.
+  rt_open_file(path, 1);
+  rt_put_record(1, int16_t{5});
+  rt_close_file(1);
+  EXPECT_EQ(support::read_bytes(path), (Bytes{5, 0, 3}));
+  EXPECT_EQ(headless_errors().size(), 1u);
+}
+
+// A process killed while a new file is open leaves nothing in the folder.
+TEST_F(RuntimeFiles, AKillBeforeTheCloseLeavesNoFile) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rt_open_file(path, 1);
+    for (int i = 0; i < 100; ++i) rt_put_record(1, 1.0f);
+    if (!headless_errors().empty()) _exit(1);
+    raise(SIGKILL);
+    _exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended with " << status;
+  EXPECT_TRUE(support::folder_names(dir.path).empty());
 }
 
 TEST_F(RuntimeFiles, FolderNamedLikeTheFile) {
@@ -160,6 +240,7 @@ TEST_F(RuntimeFiles, RefusedOpensNameTheirCause) {
   EXPECT_EQ(error_numbers(), (std::vector<int>{76, 76, 76}));
   rt_close_file(1);  // closed already
   EXPECT_EQ(error_numbers(), (std::vector<int>{76, 76, 76, 52}));
+  EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"plain"});
 }
 
 TEST_F(RuntimeFiles, OtherFileNumbersAndUnopenedFilesAreBad) {
@@ -240,24 +321,46 @@ TEST_F(RuntimeFiles, ReadOnlyAndWriteOnlyFiles) {
   EXPECT_EQ(error_numbers().size(), 3u);
 }
 
+// A write that fails at the close (a file-size limit fails it as a full
+// disk would) is reported there. A new file is then not made at all; an
+// existing one keeps its bytes.
 TEST_F(RuntimeFiles, FailedWriteIsReportedAtTheClose) {
-  // A file-size limit makes the write fail as a full disk would.
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  rt_open_file(path, 1);
-  for (int i = 0; i < 100; ++i) rt_put_record(1, 1.0f);
-  struct rlimit small = old;
-  small.rlim_cur = 0;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  rt_close_file(1);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, old_handler);
-  EXPECT_EQ(error_numbers(), std::vector<int>{57});
-  EXPECT_TRUE(support::read_bytes(path).empty());
-  // The file is closed all the same.
-  rt_close_file(1);
-  EXPECT_EQ(error_numbers(), (std::vector<int>{57, 52}));
+  struct Case {
+    const char* name;
+    bool existing;
+    bool named_temp;
+  };
+  for (const Case& c : {Case{"new, unnamed", false, false}, Case{"new, named temporary", false, true},
+                        Case{"existing", true, false}}) {
+    SCOPED_TRACE(c.name);
+    headless_begin();
+    support::NamedTempFiles mode(c.named_temp);
+    unlink(path.c_str());
+    if (c.existing) support::write_bytes(path, {1, 2, 3, 4});
+
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    rt_open_file(path, 1);
+    for (int i = 0; i < 100; ++i) rt_put_record(1, 1.0f);
+    struct rlimit small = old;
+    small.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    rt_close_file(1);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, old_handler);
+
+    EXPECT_EQ(error_numbers(), std::vector<int>{57});
+    if (c.existing) {
+      EXPECT_EQ(support::read_bytes(path), (Bytes{1, 2, 3, 4}));
+      EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"tracker.dat"});
+    } else {
+      EXPECT_TRUE(support::folder_names(dir.path).empty());
+    }
+    // The file is closed all the same.
+    rt_close_file(1);
+    EXPECT_EQ(error_numbers(), (std::vector<int>{57, 52}));
+  }
 }
 
 std::string g_folder_path;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 
 #include "game/controls.h"
 #include "game/game_tables.h"
+#include "platform/runtime_internal.h"
 #include "text/font.h"
 #include "tracker/state.h"
 
@@ -112,6 +114,16 @@ void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
+
+std::vector<std::string> folder_names(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+NamedTempFiles::NamedTempFiles(bool on) { rt_files_use_named_temp(on); }
+NamedTempFiles::~NamedTempFiles() { rt_files_use_named_temp(false); }
 
 namespace {
 

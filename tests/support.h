@@ -56,6 +56,17 @@ void write_fixture_data(const std::string& dir);
 // ---- files ------------------------------------------------------------------
 std::vector<uint8_t> read_bytes(const std::string& path);
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// The names in a folder, hidden ones included, sorted.
+std::vector<std::string> folder_names(const std::string& dir);
+
+// While it lives, the runtime makes a missing file as a named temporary
+// file renamed into place, as where the file system has no unnamed files.
+struct NamedTempFiles {
+  explicit NamedTempFiles(bool on = true);
+  ~NamedTempFiles();
+  NamedTempFiles(const NamedTempFiles&) = delete;
+  NamedTempFiles& operator=(const NamedTempFiles&) = delete;
+};
 
 // Makes a file or folder read-only for this process, and undoes it at the
 // latest when destroyed. File modes do not bind root, so as root the file or

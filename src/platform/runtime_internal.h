@@ -71,6 +71,11 @@ void rt_reset_keys();
 void rt_reset_files();
 void rt_reset_pacing();
 
+// Makes the files create a missing file as a named temporary file renamed
+// into place at the close, as on a file system without unnamed files (for
+// tests; not touched by the resets).
+void rt_files_use_named_temp(bool on);
+
 // Makes backend current (nullptr: the default one) and gives the one before.
 Backend* rt_exchange_backend(Backend* backend);
 
