@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <lodepng.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <stb/stb_image_write.h>
 
 #include <cmath>
@@ -453,11 +454,11 @@ TEST_F(RuntimeImages, LoadsAJpegAndRefusesATruncatedOne) {
   std::vector<uint8_t> whole = support::read_bytes(path);
   whole.resize(whole.size() / 3);
   support::write_bytes(dir.file("cut.jpg"), whole);
-  EXPECT_EQ(rt_load_image(dir.file("cut.jpg")), 0);
+  EXPECT_LT(rt_load_image(dir.file("cut.jpg")), 0);
   EXPECT_TRUE(headless_errors().empty());
 }
 
-TEST_F(RuntimeImages, UnloadableFilesGiveAnInvalidHandleQuietly) {
+TEST_F(RuntimeImages, UnloadableFilesGiveAnInvalidHandleThatNamesTheFileAtItsFirstUse) {
   support::TempDir dir;
   write_file(dir.file("text.png"), {'h', 'e', 'l', 'l', 'o'});
   write_file(dir.file("empty.png"), {});
@@ -474,12 +475,45 @@ TEST_F(RuntimeImages, UnloadableFilesGiveAnInvalidHandleQuietly) {
   support::write_bytes(dir.file("cut.png"), png);
   ASSERT_EQ(mkdir(dir.file("folder.png").c_str(), 0755), 0);
   ASSERT_EQ(mkfifo(dir.file("pipe.png").c_str(), 0644), 0);  // must not wait for a writer
+  struct Case {
+    std::string path;  // as given to the loader
+    std::string shown;  // as the report names it
+    const char* why;
+  };
+  std::vector<Case> cases = {
+      {dir.file("missing.png"), dir.file("missing.png"), "file not found"},
+      {dir.path + "\\data\\missing.png", dir.file("data/missing.png"), "file not found"},
+      {dir.file("ok.png/inside.png"), dir.file("ok.png/inside.png"), "file not found"},
+      {dir.file("folder.png"), dir.file("folder.png"), "not a file"},
+      {dir.file("pipe.png"), dir.file("pipe.png"), "not a file"},
+      {dir.file("text.png"), dir.file("text.png"), "could not be decoded"},
+      {dir.file("empty.png"), dir.file("empty.png"), "could not be decoded"},
+      {dir.file("huge.png"), dir.file("huge.png"), "could not be decoded"},
+      {dir.file("cut.png"), dir.file("cut.png"), "could not be decoded"},
+  };
+  if (geteuid() != 0) {  // file modes do not bind root
+    support::write_png(dir.file("locked.png"), {0xFF000000u}, 1, 1);
+    ASSERT_EQ(chmod(dir.file("locked.png").c_str(), 0), 0);
+    cases.push_back({dir.file("locked.png"), dir.file("locked.png"), "permission denied"});
+  }
 
-  for (const char* name :
-       {"missing.png", "text.png", "empty.png", "huge.png", "cut.png", "folder.png", "pipe.png"})
-    EXPECT_EQ(rt_load_image(dir.file(name)), 0) << name;
+  // Loading reports nothing; every failed load has a handle of its own.
+  std::vector<Image> handles;
+  for (const Case& c : cases) {
+    handles.push_back(rt_load_image(c.path));
+    EXPECT_LT(handles.back(), 0) << c.path;
+    for (size_t k = 0; k + 1 < handles.size(); ++k) EXPECT_NE(handles[k], handles.back()) << c.path;
+  }
   EXPECT_GT(rt_load_image(dir.file("ok.png")), 0);
   EXPECT_TRUE(headless_errors().empty());
+
+  // Each use reports the file as this system writes it, and why it failed.
+  for (size_t k = 0; k < cases.size(); ++k) {
+    rt_set_source(handles[k]);
+    ASSERT_EQ(headless_errors().size(), k + 1) << cases[k].path;
+    EXPECT_EQ(headless_errors()[k].text,
+              "Error 258: Invalid handle (" + cases[k].shown + ": " + cases[k].why + ")");
+  }
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ using Color = uint32_t;  // 0xAARRGGBB
 // both images. Copies and boxes blend; clears do not.
 
 Image rt_new_image(float width, float height);
-Image rt_load_image(const std::string& path);  // PNG, BMP or JPEG; invalid handle on failure, no message
+// PNG, BMP or JPEG. On failure an invalid handle and no message; its first
+// use reports the file and why ("data/graphics.png: file not found").
+Image rt_load_image(const std::string& path);
 void rt_set_screen(Image image);               // displayed screen, source and destination
 void rt_set_source(Image image);
 void rt_set_dest(Image image);

@@ -1,6 +1,7 @@
 // Loading picture files: PNG through LodePNG, BMP and JPEG through
 // stb_image, told apart by their first bytes. A file that is missing, of
-// another kind, damaged or too large gives an invalid handle, quietly.
+// another kind, damaged or too large gives an invalid handle, quietly; the
+// handle keeps the file's name and why it failed for the first use to report.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,39 +70,58 @@ bool decode_stb(const std::vector<unsigned char>& bytes, RtImage& out) {
   return ok;
 }
 
-// The whole of a regular file. Opened without waiting, so that a pipe of
-// that name cannot hold the caller.
-bool read_whole_file(const std::string& path, std::vector<unsigned char>& bytes) {
+// Why a picture file gave no picture, in the words its first use reports.
+constexpr const char* kNotFound = "file not found";
+constexpr const char* kNoPermission = "permission denied";
+constexpr const char* kNotAFile = "not a file";
+constexpr const char* kUnreadable = "could not be read";
+constexpr const char* kUndecodable = "could not be decoded";
+
+const char* open_failure(int error) {
+  if (error == ENOENT || error == ENOTDIR) return kNotFound;
+  if (error == EACCES || error == EPERM) return kNoPermission;
+  return kUnreadable;
+}
+
+// The whole of a regular file, or why not: nullptr when read. Opened without
+// waiting, so that a pipe of that name cannot hold the caller. An empty file
+// and one too large to be a picture we could hold cannot be decoded.
+const char* read_whole_file(const std::string& path, std::vector<unsigned char>& bytes) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return open_failure(errno);
   struct stat info {};
-  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-            info.st_size <= kMaxFileBytes;
-  if (ok) {
+  const char* failure = nullptr;
+  if (fstat(fd, &info) != 0) {
+    failure = kUnreadable;
+  } else if (!S_ISREG(info.st_mode)) {
+    failure = kNotAFile;
+  } else if (info.st_size <= 0 || info.st_size > kMaxFileBytes) {
+    failure = kUndecodable;
+  } else {
     bytes.resize(static_cast<size_t>(info.st_size));
     size_t got = 0;
     while (got < bytes.size()) {
       const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0) failure = kUnreadable;
       if (n <= 0) break;
       got += static_cast<size_t>(n);
     }
     bytes.resize(got);
-    ok = got > 0;
+    if (!failure && got == 0) failure = kUndecodable;
   }
   close(fd);
-  return ok;
+  return failure;
 }
 
-// Decodes a picture file into out; false as rt_load_image gives an invalid
-// handle.
-bool decode_file(const std::string& native, RtImage& out) {
+// Decodes a picture file into out; nullptr when it did, else why not.
+const char* decode_file(const std::string& native, RtImage& out) {
   std::vector<unsigned char> bytes;
-  if (!read_whole_file(native, bytes)) return false;
+  if (const char* failure = read_whole_file(native, bytes)) return failure;
   try {
-    return rt_decode_image(bytes, out);
+    return rt_decode_image(bytes, out) ? nullptr : kUndecodable;
   } catch (const std::bad_alloc&) {
-    return false;
+    return kUndecodable;
   }
 }
 
@@ -119,6 +139,7 @@ bool rt_decode_image(const std::vector<unsigned char>& bytes, RtImage& out) {
 Image rt_load_image(const std::string& path) {
   const std::string native = rt_native_path(path);
   RtImage image;
-  if (!decode_file(native, image)) return 0;
+  if (const char* failure = decode_file(native, image))
+    return rt_image_add_failed(native + ": " + failure);
   return rt_image_add(std::move(image));
 }

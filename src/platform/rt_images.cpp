@@ -21,6 +21,7 @@ constexpr int64_t kMaxPixels = int64_t{1} << 26;
 
 struct ImageStore {
   std::vector<std::unique_ptr<RtImage>> images;  // handle h is images[h - 1]
+  std::vector<std::string> failed_loads;         // handle -h is failed_loads[h - 1]
   Image screen = 0;
   Image source = 0;
   Image dest = 0;
@@ -277,8 +278,14 @@ RtImage* rt_image_find(Image image) {
 
 RtImage* rt_image_checked(Image image) {
   RtImage* found = rt_image_find(image);
-  if (!found) rt_error(RT_ERR_INVALID_HANDLE, "image " + std::to_string(image));
-  return found;
+  if (found) return found;
+  const int64_t failed = -int64_t{image};
+  if (failed >= 1 && static_cast<uint64_t>(failed) <= store.failed_loads.size()) {
+    rt_error(RT_ERR_INVALID_HANDLE, store.failed_loads[static_cast<size_t>(failed) - 1]);
+  } else {
+    rt_error(RT_ERR_INVALID_HANDLE, "image " + std::to_string(image));
+  }
+  return nullptr;
 }
 
 Image rt_image_add(RtImage&& image) {
@@ -288,6 +295,13 @@ Image rt_image_add(RtImage&& image) {
   }
   store.images.push_back(std::make_unique<RtImage>(std::move(image)));
   return static_cast<Image>(store.images.size());
+}
+
+Image rt_image_add_failed(std::string what) {
+  // Past that many failed loads (never in practice) the handle is a plain 0.
+  if (store.failed_loads.size() >= static_cast<size_t>(INT32_MAX)) return 0;
+  store.failed_loads.push_back(std::move(what));
+  return -static_cast<Image>(store.failed_loads.size());
 }
 
 Image rt_screen() { return store.screen; }

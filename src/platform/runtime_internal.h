@@ -44,10 +44,16 @@ void rt_image_written(RtImage& image);
 
 // The image behind a handle, or nullptr for an invalid one (nothing reported).
 RtImage* rt_image_find(Image image);
-// The same, reporting "Invalid handle" for an invalid one.
+// The same, reporting "Invalid handle" for an invalid one: with what a failed
+// load left ("data/graphics.png: file not found") for its handle, else
+// "image <handle>".
 RtImage* rt_image_checked(Image image);
 // Adds an image to the store and gives its handle.
 Image rt_image_add(RtImage&& image);
+// Keeps what a failed load is to report (file and reason) and gives its
+// invalid handle: negative, one per failed load, not reused until the
+// runtime is reset. Reports nothing itself.
+Image rt_image_add_failed(std::string what);
 // The displayed screen (0 when none was set).
 Image rt_screen();
 
