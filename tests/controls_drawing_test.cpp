@@ -212,7 +212,9 @@ TEST_F(ControlsDrawing, DamagedBindingIsReportedNotRead) {
   controls.control_key(2) = 1.0e6f;
   draw(2, -1);
   ASSERT_FALSE(headless_errors().empty());
-  EXPECT_EQ(headless_errors().front().number, RT_ERR_SUBSCRIPT);
+  EXPECT_EQ(headless_errors().front().text,
+            "Error 9: Subscript out of range (key_name: 1e+06 is outside 0 to 103, from a key binding in "
+            "tracker.dat)");
   headless_begin();  // forget the expected error
 }
 

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/controls.h"
 #include "platform/headless.h"
@@ -91,14 +92,22 @@ TEST_F(ControlsTest, BindingsRoundToTheNearestKeyTiesToEven) {
   EXPECT_TRUE(headless_errors().empty());
 }
 
-TEST_F(ControlsTest, ABindingOutsideTheKeysIsReportedNotRead) {
-  for (float bad : {104.0f, -1.0f, 1.0e30f}) {
+TEST_F(ControlsTest, ABindingOutsideTheKeysIsReportedAsReadNotRead) {
+  for (float bad : {104.0f, -1.0f, 103.5f, 1.0e30f}) {
     controls.control_key(3) = bad;
     EXPECT_EQ(bound_key_text(3), "");
   }
   EXPECT_EQ(bound_key_text(17), "");  // no such control
-  ASSERT_EQ(headless_errors().size(), 4u);
-  for (const ReportedError& e : headless_errors()) EXPECT_EQ(e.number, 9);
+  const std::vector<std::string> details = {
+      "key_text: 104 is outside 0 to 103, from a key binding in tracker.dat",
+      "key_text: -1 is outside 0 to 103, from a key binding in tracker.dat",
+      "key_text: 103.5 is outside 0 to 103, from a key binding in tracker.dat",
+      "key_text: 1e+30 is outside 0 to 103, from a key binding in tracker.dat",
+      "control_key: 17 is outside -7 to 16",
+  };
+  ASSERT_EQ(headless_errors().size(), details.size());
+  for (size_t k = 0; k < details.size(); ++k)
+    EXPECT_EQ(headless_errors()[k].text, "Error 9: Subscript out of range (" + details[k] + ")");
 }
 
 }  // namespace

@@ -195,21 +195,29 @@ TEST_F(ProgressFileRun, DamagedIndicesAreReportedAndTheProgramGoesOn) {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> damage;
     std::function<void(std::vector<uint8_t>&)> settled;  // what the pass rewrites
+    // The first report's detail; every later one differs at most in the table.
+    std::string report;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::string character = " is outside 0 to 7, from the selected character in tracker.dat";
+  const std::string binding = " is outside 0 to 103, from a key binding in tracker.dat";
   const std::vector<Case> cases = {
       {"current character 100", [](auto& b) { L::put_i8(b, L::kCurrentCharacter, 100); },
-       [](auto&) {}},
+       [](auto&) {}, "category_exp: 100" + character},
       {"current character -128", [](auto& b) { L::put_i8(b, L::kCurrentCharacter, -128); },
-       [](auto&) {}},
-      {"binding 1e9", [](auto& b) { L::put_f32(b, L::control_key(1), 1e9f); }, [](auto&) {}},
-      {"binding NaN", [nan](auto& b) { L::put_f32(b, L::control_key(1), nan); }, [](auto&) {}},
-      {"binding 104", [](auto& b) { L::put_f32(b, L::control_key(1), 104.0f); }, [](auto&) {}},
+       [](auto&) {}, "category_exp: -128" + character},
+      {"binding 1e9", [](auto& b) { L::put_f32(b, L::control_key(1), 1e9f); }, [](auto&) {},
+       "key_text: 1e+09" + binding},
+      {"binding NaN", [nan](auto& b) { L::put_f32(b, L::control_key(1), nan); }, [](auto&) {},
+       "key_text: nan" + binding},
+      {"binding 104", [](auto& b) { L::put_f32(b, L::control_key(1), 104.0f); }, [](auto&) {},
+       "key_text: 104" + binding},
       {"next move 100", [](auto& b) { L::put_i8(b, L::next_move(1), 100); },
        [](auto& b) {
          L::put_i8(b, L::next_move(1), 1);
          L::put_i16(b, L::category_exp(1, 1), 1);  // "z" worked
-       }},
+       },
+       "move_requirement: 100 is outside 0 to 13, from a next move in tracker.dat"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,7 +228,13 @@ TEST_F(ProgressFileRun, DamagedIndicesAreReportedAndTheProgramGoesOn) {
     const HeadlessResult r = support::run_tracker(dir, support::keys({"z", "j"}));
     EXPECT_TRUE(r.script_done);
     EXPECT_FALSE(r.ended);
-    EXPECT_TRUE(reported(r, RT_ERR_SUBSCRIPT));
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_EQ(r.errors[0].text, "Error 9: Subscript out of range (" + c.report + ")");
+    const std::string tail = c.report.substr(c.report.find(':')) + ")";
+    for (const ReportedError& e : r.errors) {
+      EXPECT_EQ(e.number, RT_ERR_SUBSCRIPT);
+      EXPECT_TRUE(e.text.ends_with(tail)) << e.text;
+    }
     EXPECT_EQ(r.frames_presented, 3);
     // Nothing read is corrected: the damaged values are written back as read.
     std::vector<uint8_t> expected = file;

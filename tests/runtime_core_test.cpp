@@ -87,8 +87,8 @@ TEST(RuntimeTables, IndexRoundsHalvesToEven) {
 
 TEST(RuntimeTables, OutOfRangeIsReportedAndNeverTouchesTheTable) {
   headless_begin();
-  RtArray<int16_t, -7, 16> one;
-  RtArray2<int8_t, 1, 7, 1, 13> two;
+  RtArray<int16_t, -7, 16> one{"one", "a field of one"};
+  RtArray2<int8_t, 1, 7, 1, 13> two{"two", nullptr, "a field of two"};
   one(-7) = 1;
   one(16) = 2;
   one(17.4f) = 99;  // 17
@@ -101,16 +101,35 @@ TEST(RuntimeTables, OutOfRangeIsReportedAndNeverTouchesTheTable) {
   two(0, 1) = 99;
   two(1, 14) = 99;
   two(kNaN, 1.0f) = 99;
+  two(0.5f, 1.0f) = 99;  // 0
+  two(1.0f, 13.5f) = 99;  // 14
   EXPECT_EQ(one(-7), 1);
   EXPECT_EQ(one(16.4f), 2);
   EXPECT_EQ(two(7, 13), 3);
+  EXPECT_EQ(two(7.4f, 12.6f), 3);  // 7, 13
   for (int16_t v : one.items) EXPECT_TRUE(v == 0 || v == 1 || v == 2);
   for (const auto& row : two.items)
     for (int8_t v : row) EXPECT_TRUE(v == 0 || v == 3);
-  EXPECT_EQ(error_numbers(), std::vector<int>(9, 9));
-  EXPECT_EQ(headless_errors()[0].text, "Error 9: Subscript out of range (index 17 outside -7 to 16)");
-  EXPECT_EQ(headless_errors()[6].text, "Error 9: Subscript out of range (index 0 outside 1 to 7)");
-  EXPECT_EQ(headless_errors()[7].text, "Error 9: Subscript out of range (index 14 outside 1 to 13)");
+
+  // The table's name, the index as it was given (a float as read, in its
+  // shortest form, not rounded), the range, and the note of the dimension
+  // at fault when it has one.
+  const std::vector<std::string> details = {
+      "one: 17.4 is outside -7 to 16, from a field of one",
+      "one: -8 is outside -7 to 16, from a field of one",
+      "one: nan is outside -7 to 16, from a field of one",
+      "one: 1e+10 is outside -7 to 16, from a field of one",
+      "one: -3e+09 is outside -7 to 16, from a field of one",
+      "one: -8 is outside -7 to 16, from a field of one",
+      "two: 0 is outside 1 to 7",
+      "two: 14 is outside 1 to 13, from a field of two",
+      "two: nan is outside 1 to 7",
+      "two: 0.5 is outside 1 to 7",
+      "two: 13.5 is outside 1 to 13, from a field of two",
+  };
+  ASSERT_EQ(headless_errors().size(), details.size());
+  for (size_t k = 0; k < details.size(); ++k)
+    EXPECT_EQ(headless_errors()[k].text, "Error 9: Subscript out of range (" + details[k] + ")");
 }
 
 TEST(RuntimeStores, NarrowStoresRoundAndReportOverflow) {

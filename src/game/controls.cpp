@@ -115,5 +115,5 @@ void init_controls() {
 }
 
 const std::string& bound_key_text(int control) {
-  return controls.key_text(rt_index(controls.control_key(control)));
+  return controls.key_text(controls.control_key(control));
 }

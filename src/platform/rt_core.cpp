@@ -1,6 +1,8 @@
-// The backend in use, the numbered error box, the checked stores into narrow
-// fields and the reset of the whole runtime.
+// The backend in use, the numbered error box, the report of an index outside
+// a table, the checked stores into narrow fields and the reset of the whole
+// runtime.
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,9 +65,25 @@ void rt_fatal_error(int number, const std::string& detail) {
   std::abort();  // end_program does not return
 }
 
-void rt_report_subscript(int index, int lo, int hi) {
-  rt_error(RT_ERR_SUBSCRIPT, "index " + std::to_string(index) + " outside " +
-                                 std::to_string(lo) + " to " + std::to_string(hi));
+namespace {
+void report_subscript(const char* table, const std::string& index, int lo, int hi, const char* from) {
+  std::string detail;
+  if (table) detail = std::string(table) + ": ";
+  detail += index + " is outside " + std::to_string(lo) + " to " + std::to_string(hi);
+  if (from) detail += std::string(", from ") + from;
+  rt_error(RT_ERR_SUBSCRIPT, detail);
+}
+}  // namespace
+
+void rt_report_subscript(const char* table, int index, int lo, int hi, const char* from) {
+  report_subscript(table, std::to_string(index), lo, hi, from);
+}
+
+void rt_report_subscript(const char* table, float index, int lo, int hi, const char* from) {
+  // The shortest text that reads back as the same float: "1e+09", "104.5", "nan".
+  char text[32];
+  char* end = std::to_chars(text, text + sizeof text, index).ptr;
+  report_subscript(table, std::string(text, end), lo, hi, from);
 }
 
 namespace {

@@ -6,8 +6,8 @@
 #include "platform/rt_table.h"
 
 struct HighlightState {
-  RtArray<PointXY, 0, 2> highlight_rect;    // 1 top-left, 2 bottom-right
-  RtArray<PointXY, 0, 2> highlight_target;
+  RtArray<PointXY, 0, 2> highlight_rect{"highlight_rect"};  // 1 top-left, 2 bottom-right
+  RtArray<PointXY, 0, 2> highlight_target{"highlight_target"};
   int16_t highlight_pulse = 0;
   int8_t highlight_pulse_step = 0;
 };

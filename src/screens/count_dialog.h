@@ -5,7 +5,7 @@
 #include "platform/rt_table.h"
 
 struct CountDialogState {
-  RtArray<int8_t, 0, 3> count_digits;
+  RtArray<int8_t, 0, 3> count_digits{"count_digits"};
   int8_t count_sign = 0;
 };
 

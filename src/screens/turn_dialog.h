@@ -5,7 +5,7 @@
 #include "platform/rt_table.h"
 
 struct TurnDialogState {
-  RtArray<int8_t, 0, 7> turn_buttons;
+  RtArray<int8_t, 0, 7> turn_buttons{"turn_buttons"};
 };
 
 extern TurnDialogState turn_dialog;

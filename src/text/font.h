@@ -10,10 +10,10 @@
 #include "platform/rt_table.h"
 
 struct FontTables {
-  RtArray<Image, 0, 0> font_image;
-  RtArray<int8_t, 0, 0> font_height;
-  RtArray2<int8_t, 0, 0, 0, 255> glyph_width;
-  RtArray2<PointXY, 0, 0, 0, 255> glyph_origin;
+  RtArray<Image, 0, 0> font_image{"font_image"};
+  RtArray<int8_t, 0, 0> font_height{"font_height"};
+  RtArray2<int8_t, 0, 0, 0, 255> glyph_width{"glyph_width"};
+  RtArray2<PointXY, 0, 0, 0, 255> glyph_origin{"glyph_origin"};
 };
 
 extern FontTables fonts;

@@ -4,23 +4,30 @@
 
 #include <cstdint>
 
+#include "game/index_origins.h"
 #include "game/point.h"
 #include "platform/rt.h"
 #include "platform/rt_table.h"
 
 struct ProgressState {
   int8_t current_character = 0;
-  RtArray2<int16_t, 0, 7, 0, 7> category_exp;       // character, category
-  RtArray<int8_t, 0, 7> next_move;                  // character; 0 = all learned
-  RtArray2<int8_t, 0, 7, 0, 13> move_learned;       // character, move slot; -1 learned
-  RtArray<int8_t, 0, 7> ring_bonus;                 // character; 0 or 2
-  RtArray2<int8_t, 0, 7, 0, 7> last_turn_buttons;   // character, turn slot
-  RtArray2<int8_t, 0, 7, 0, 7> last_turn_counts;    // character, category
+  // character, category
+  RtArray2<int16_t, 0, 7, 0, 7> category_exp{"category_exp", kFromSelectedCharacter};
+  // character; 0 = all learned
+  RtArray<int8_t, 0, 7> next_move{"next_move", kFromSelectedCharacter};
+  // character, move slot; -1 learned
+  RtArray2<int8_t, 0, 7, 0, 13> move_learned{"move_learned", kFromSelectedCharacter, kFromNextMove};
+  // character; 0 or 2
+  RtArray<int8_t, 0, 7> ring_bonus{"ring_bonus", kFromSelectedCharacter};
+  // character, turn slot
+  RtArray2<int8_t, 0, 7, 0, 7> last_turn_buttons{"last_turn_buttons", kFromSelectedCharacter};
+  // character, category
+  RtArray2<int8_t, 0, 7, 0, 7> last_turn_counts{"last_turn_counts", kFromSelectedCharacter};
 };
 
 struct AnimationState {
-  RtArray<int8_t, 0, 8> panel_flash;  // 1-7 panels, 8 ring icon frame
-  RtArray<int8_t, 0, 7> slot_flash;   // turn slots
+  RtArray<int8_t, 0, 8> panel_flash{"panel_flash"};  // 1-7 panels, 8 ring icon frame
+  RtArray<int8_t, 0, 7> slot_flash{"slot_flash"};     // turn slots
   int8_t portrait_slide_dir = 0;
   int16_t portrait_slide_pos = 0;
   int8_t typed_sequence_pos = 0;
@@ -34,7 +41,7 @@ struct ScreenImages {
   Image portrait_strip_image = 0;
   Image backdrop_image = 0;
   Color background_color = 0;
-  RtArray<PointXY, 0, 7> category_panel_pos;
+  RtArray<PointXY, 0, 7> category_panel_pos{"category_panel_pos"};
 };
 
 extern ProgressState progress;
