@@ -1,6 +1,6 @@
-// Start-up with a picture file missing or undecodable: nothing is reported
-// at the load, each use of the picture reports "Invalid handle" naming the
-// file and why, and the program goes on.
+// Start-up with a picture file missing, undecodable or of the wrong layout:
+// nothing is reported at the load, each use of the picture reports an error
+// naming the file as this system writes its path, and the program goes on.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -48,6 +48,17 @@ TEST(StartUp, AnUnloadablePictureIsNamedAtEachUse) {
     const std::string expected = "Error 258: Invalid handle (" + name + ": " + c.why + ")";
     for (const ReportedError& e : r.errors) ASSERT_EQ(e.text, expected);
   }
+}
+
+TEST(StartUp, ABadFontImageIsNamedAsThisSystemWritesItsPath) {
+  // A picture that decodes but marks no glyph rows: one opaque pixel.
+  support::TempDir dir;
+  support::write_fixture_data(dir.path);
+  support::write_png(dir.file("data/font.png"), {0xFF000000u}, 1, 1);
+  const HeadlessResult r = support::run_tracker(dir, support::keys({"z"}));
+  EXPECT_TRUE(r.script_done);
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_EQ(r.errors[0].text, "Error 259: Bad font image (data/font.png: no separator in column 0)");
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ std::string rt_read_key();  // oldest queued key text, "" at once when none wait
 std::string rt_lower_case(const std::string& text);  // A-Z only
 
 // ---- files (raw bytes, little-endian, file number 1 only) ------------------
+// Paths are given as "data\font.png"; this is how the system writes them,
+// "data/font.png", as the runtime opens them and as reports show them.
+std::string rt_native_path(const std::string& path);
 int rt_file_exists(const std::string& path);  // -1 for an existing non-folder, else 0
 void rt_open_file(const std::string& path, int file_number);
 void rt_get_record(int file_number, int8_t& value);

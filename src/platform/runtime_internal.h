@@ -57,9 +57,6 @@ Image rt_image_add_failed(std::string what);
 // The displayed screen (0 when none was set).
 Image rt_screen();
 
-// "data\font.png" -> "data/font.png".
-std::string rt_native_path(const std::string& path);
-
 // Decoders: PNG, BMP or JPEG by signature. False for anything else, for a
 // picture too large to hold, and for a damaged file.
 bool rt_decode_image(const std::vector<unsigned char>& bytes, RtImage& out);

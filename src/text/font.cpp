@@ -15,7 +15,7 @@ constexpr int kRows = 16;
 constexpr int kMaxSize = 127;  // heights and widths live in signed bytes
 
 void bad_font(const std::string& file, const std::string& what) {
-  rt_error(RT_ERR_BAD_FONT, file + ": " + what);
+  rt_error(RT_ERR_BAD_FONT, rt_native_path(file) + ": " + what);
 }
 
 // True for a font slot the tables have; any other is reported once.

@@ -55,10 +55,11 @@ wait_for_error_box() {
   local i
   for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
     # The box takes Esc once it has been on screen a moment.
-    grep -q "Error 258" "$E2E_RUN_DIR/stderr.txt" 2>/dev/null && { sleep 0.6; return 0; }
+    grep -qxF "Error 258: Invalid handle (data/icon.png: file not found)" "$E2E_RUN_DIR/stderr.txt" 2>/dev/null &&
+      { sleep 0.6; return 0; }
     sleep 0.1
   done
-  e2e_fail "no error 258 for the missing icon"
+  e2e_fail "no error 258 naming the missing data/icon.png"
 }
 
 # Keys typed at the box never reach the program; Enter continues.
