@@ -6,7 +6,7 @@
 
 #include "game/controls.h"
 #include "game/game_tables.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "text/font.h"
 #include "tracker/state.h"
 

@@ -21,7 +21,7 @@
 
 #include "game/controls.h"
 #include "game/game_tables.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/rt.h"
 #include "text/font.h"
 #include "tracker/main_loop.h"

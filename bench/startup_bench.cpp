@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tracker/state.h"
 
 namespace {

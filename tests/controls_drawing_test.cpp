@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/controls.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/rt.h"
 #include "screens/controls_screen.h"
 #include "support.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/controls.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/rt.h"
 #include "screens/controls_screen.h"
 #include "support.h"

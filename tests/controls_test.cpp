@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/controls.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "game/exp_rules.h"
 #include "game/game_tables.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tracker/state.h"
 
 namespace {

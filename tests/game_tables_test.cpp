@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/game_tables.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tracker/state.h"
 
 namespace {

@@ -20,7 +20,7 @@
 
 #include "game/controls.h"
 #include "game/game_tables.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "support.h"
 #include "tracker/state.h"
 

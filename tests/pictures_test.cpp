@@ -10,7 +10,7 @@
 #include "game/controls.h"
 #include "game/game_tables.h"
 #include "pictures/pictures.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/rt.h"
 #include "support.h"
 #include "text/font.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/blend.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/rt.h"
 #include "support.h"
 

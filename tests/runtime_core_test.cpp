@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/rt.h"
 #include "platform/rt_table.h"
 
@@ -72,11 +72,11 @@ TEST(RuntimeErrors, TheLineShownAndTheAnswers) {
   EXPECT_THROW(rt_error(RT_ERR_OVERFLOW), HeadlessProgramEnded);
 }
 
-TEST(RuntimeErrors, WithNoBackendSetTheHeadlessOneContinues) {
+TEST(RuntimeErrorsDeathTest, WithNoBackendSetTheRuntimeSaysSoAndAborts) {
   headless_begin();
   rt_set_backend(nullptr);
-  rt_error(RT_ERR_PATH_NOT_FOUND);
-  EXPECT_EQ(error_numbers(), std::vector<int>{76});
+  EXPECT_DEATH(rt_error(RT_ERR_PATH_NOT_FOUND), "the screen runtime was used before a backend was set");
+  EXPECT_DEATH(rt_read_key(), "before a backend was set");
 }
 
 TEST(RuntimeTables, IndexRoundsHalvesToEven) {

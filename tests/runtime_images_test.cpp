@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/blend.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/rt.h"
 #include "support.h"
 

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "headless.h"  // ErrorAnswer
+// How the player answers an error box.
+enum class ErrorAnswer { Continue, End };
 
 struct KeyEntry {
   uint8_t ch = 0;    // the character byte, 0 for an extended key
@@ -22,7 +23,8 @@ class Backend {
   // The displayed screen as it now is becomes the next frame (copied).
   virtual void present(const uint32_t* pixels, int width, int height) = 0;
   virtual void set_title(const std::string& title) = 0;
-  // Big and small icon; returns once the window exists.
+  // Big and small icon. The window exists before the program starts (the
+  // window backend opens it first), so the icon goes onto it at once.
   virtual void set_icon(const uint32_t* pixels, int width, int height) = 0;
   // Called at the start of every rt_read_key, before the queue is looked at.
   virtual void before_read_key() {}
@@ -32,6 +34,9 @@ class Backend {
   [[noreturn]] virtual void end_program(int exit_code) = 0;
 };
 
+// The backend the runtime uses; the program's start sets it before anything
+// else. Using the runtime with none set is a fault of the program's set-up:
+// it says so on standard error and aborts.
 void rt_set_backend(Backend* backend);
 Backend& rt_backend();
 

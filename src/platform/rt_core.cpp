@@ -23,7 +23,11 @@ Backend* rt_exchange_backend(Backend* backend) { return current_backend.exchange
 
 Backend& rt_backend() {
   Backend* backend = current_backend.load();
-  return backend ? *backend : rt_default_backend();
+  if (backend == nullptr) {
+    std::fputs("Orvanta: the screen runtime was used before a backend was set\n", stderr);
+    std::abort();
+  }
+  return *backend;
 }
 
 const char* rt_error_text(int number) {

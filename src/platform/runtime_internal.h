@@ -79,8 +79,6 @@ void rt_reset_pacing();
 // tests; not touched by the resets).
 void rt_files_use_named_temp(bool on);
 
-// Makes backend current (nullptr: the default one) and gives the one before.
+// Makes backend current (nullptr: none) and gives the one before.
 Backend* rt_exchange_backend(Backend* backend);
 
-// The headless backend that serves when no other backend was set.
-Backend& rt_default_backend();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pictures/mock_screens.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/rt.h"
 #include "text/font.h"
 

@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "rt.h"
+#include "platform/backend.h"
+#include "platform/rt.h"
 
 struct ScriptStep {
   int idle_reads = 0;             // empty key reads before the keys arrive
   std::vector<std::string> keys;  // key texts typed at once, queued in order
 };
-
-enum class ErrorAnswer { Continue, End };
 
 struct ReportedError {
   int number = 0;

@@ -1,7 +1,7 @@
 // The headless backend: no window, keys from a script, a virtual clock that
 // moves only when the program sleeps, every presented frame kept, and a
 // fixed answer to the error box.
-#include "headless.h"
+#include "platform/headless/headless.h"
 
 #include <unistd.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "backend.h"
-#include "rt.h"
-#include "runtime_internal.h"
+#include "platform/backend.h"
+#include "platform/rt.h"
+#include "platform/runtime_internal.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ HeadlessConfig default_config() {
   return config;
 }
 
-// The backend of headless_begin, and the one that serves when none is set.
+// The backend of headless_begin.
 HeadlessBackend& shared_backend() {
   static HeadlessBackend backend(default_config(), false);
   return backend;
@@ -164,8 +164,6 @@ class RunScope {
 };
 
 }  // namespace
-
-Backend& rt_default_backend() { return shared_backend(); }
 
 HeadlessResult headless_run(const HeadlessConfig& config, void (*program)()) {
   HeadlessBackend backend(config, true);
