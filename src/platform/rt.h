@@ -36,7 +36,7 @@ int rt_image_height(Image image);
 
 // ---- window, keys and frames -----------------------------------------------
 void rt_set_title(const std::string& title);
-void rt_set_icon(Image image);  // waits until the window exists
+void rt_set_icon(Image image);  // big and small window icon
 void rt_frame_limit(int frames_per_second);
 void rt_present();
 std::string rt_read_key();  // oldest queued key text, "" at once when none waits

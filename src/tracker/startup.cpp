@@ -27,7 +27,7 @@ void tracker_main() {
   images.screen_image = rt_new_image(images.screen_size.x, images.screen_size.y);
   rt_set_screen(images.screen_image);
   images.icon_image = rt_load_image("data\\icon.png");
-  rt_set_icon(images.icon_image);  // waits for the window
+  rt_set_icon(images.icon_image);
   images.graphics_image = rt_load_image("data\\graphics.png");
   images.background_color = rt_rgb(0, 0, 0);
 

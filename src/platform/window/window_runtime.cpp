@@ -1,7 +1,7 @@
 // The window backend. freeglut runs on the main thread: it shows the frames
 // that the program thread presents and queues the key presses. The threads
-// share only the state in `shared` (frame, title, icon, pause, error box)
-// and the runtime's key queue. The main thread sleeps until X sends an event
+// share only the state in `shared` (the news for the window, the pause, the
+// error box's answer) and the runtime's key queue. The main thread sleeps until X sends an event
 // or the program thread wakes it with news, so a program at rest that
 // presents the same picture again and again costs it nothing.
 #include "platform/window/window_runtime.h"
@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,30 +62,34 @@ enum class ScreenMode {
 };
 
 // ---- state shared by the two threads (under `lock`) ----------------------
+// Pixels of a frame or of the icon, 0xAARRGGBB, rows top to bottom.
+struct Picture {
+  std::vector<uint32_t> pixels;
+  int width = 0;
+  int height = 0;
+};
+
+// What the program thread has left for the window since the window last
+// looked: only what changed. The window takes it whole under the lock and
+// applies it outside.
+struct News {
+  std::optional<Picture> frame;
+  std::optional<std::string> title;
+  std::optional<Picture> icon;
+  std::optional<std::string> error_line;  // a new error box came up
+};
+
 struct Shared {
   std::mutex lock;
   std::condition_variable changed;
 
-  std::vector<uint32_t> frame;  // the latest presented frame, kept to compare the next with
-  int frame_width = 0;
-  int frame_height = 0;
-  bool frame_new = false;
-
-  std::string title;
-  bool title_new = false;
-
-  std::vector<uint32_t> icon;
-  int icon_width = 0;
-  int icon_height = 0;
-  bool icon_new = false;
-
-  bool window_exists = false;
+  News news;
   bool paused = false;
 
-  bool error_shown = false;  // the program thread waits in error_box
+  // The error box the program thread waits in, from error_box until the
+  // window has its answer.
+  bool error_up = false;
   bool error_grave = false;
-  std::string error_line;
-  bool error_new = false;  // the box appeared: the GLUT thread redraws
   bool error_answered = false;
   ErrorAnswer error_answer = ErrorAnswer::Continue;
 };
@@ -106,9 +111,7 @@ struct GlutSide {
   int texture_height = 0;
   bool upload = false;
 
-  std::vector<uint32_t> shown;  // the last frame taken from `shared`
-  int shown_width = 0;
-  int shown_height = 0;
+  Picture shown;  // the last frame taken from the news
   bool sized_to_frame = false;
 
   bool error_shown = false;  // copies of the error box, for drawing
@@ -167,55 +170,34 @@ class WindowBackend final : public Backend {
     if (pixels == nullptr || width <= 0 || height <= 0) return;
     const size_t count = static_cast<size_t>(width) * height;
     // An unchanged frame costs no copy, no upload and no redraw: the program
-    // presents 30 frames a second even when nothing moves. Only this thread
-    // writes shared.frame, so it may read it without the lock.
-    if (width == shared.frame_width && height == shared.frame_height &&
-        std::memcmp(shared.frame.data(), pixels, count * sizeof(uint32_t)) == 0)
+    // presents 30 frames a second even when nothing moves.
+    if (width == last_frame_.width && height == last_frame_.height &&
+        std::memcmp(last_frame_.pixels.data(), pixels, count * sizeof(uint32_t)) == 0)
       return;
-    {
-      std::lock_guard<std::mutex> hold(shared.lock);
-      shared.frame.assign(pixels, pixels + count);
-      shared.frame_width = width;
-      shared.frame_height = height;
-      shared.frame_new = true;
-    }
-    wake_main_thread();
+    last_frame_.pixels.assign(pixels, pixels + count);
+    last_frame_.width = width;
+    last_frame_.height = height;
+    tell_window([this](News& news) { news.frame = last_frame_; });
   }
 
   void set_title(const std::string& title) override {
-    {
-      std::lock_guard<std::mutex> hold(shared.lock);
-      shared.title = title;
-      shared.title_new = true;
-    }
-    wake_main_thread();
+    tell_window([&title](News& news) { news.title = title; });
   }
 
   void set_icon(const uint32_t* pixels, int width, int height) override {
-    std::unique_lock<std::mutex> hold(shared.lock);
-    if (pixels != nullptr && width > 0 && height > 0) {
-      shared.icon.assign(pixels, pixels + static_cast<size_t>(width) * height);
-      shared.icon_width = width;
-      shared.icon_height = height;
-      shared.icon_new = true;
-      wake_main_thread();
-    }
-    while (!shared.window_exists) {
-      hold.unlock();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      hold.lock();
-    }
+    if (pixels == nullptr || width <= 0 || height <= 0) return;
+    Picture icon{std::vector<uint32_t>(pixels, pixels + static_cast<size_t>(width) * height), width, height};
+    tell_window([&icon](News& news) { news.icon = std::move(icon); });
   }
 
   void before_read_key() override { wait_while_paused(); }
 
   ErrorAnswer error_box(const std::string& line, bool grave) override {
     std::unique_lock<std::mutex> hold(shared.lock);
-    shared.error_line = line;
+    shared.news.error_line = line;
+    shared.error_up = true;
     shared.error_grave = grave;
-    shared.error_shown = true;
     shared.error_answered = false;
-    shared.error_new = true;
     wake_main_thread();
     shared.changed.wait(hold, [] { return shared.error_answered; });
     return shared.error_answer;
@@ -224,7 +206,18 @@ class WindowBackend final : public Backend {
   [[noreturn]] void end_program(int exit_code) override { end_process(exit_code); }
 
  private:
+  // Adds to the news for the window and wakes it.
+  template <typename Change>
+  void tell_window(Change change) {
+    {
+      std::lock_guard<std::mutex> hold(shared.lock);
+      change(shared.news);
+    }
+    wake_main_thread();
+  }
+
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  Picture last_frame_;  // the latest frame presented, to compare the next with
 };
 
 WindowBackend backend;
@@ -290,12 +283,12 @@ void on_display() {
   if (glut.upload) {
     glut.upload = false;
     if (glut.error_shown) {
-      const ErrorPicture box =
-          compose_error_box(glut.shown.empty() ? nullptr : glut.shown.data(), glut.shown_width,
-                            glut.shown_height, glut.error_line, glut.error_grave);
+      const Picture& frame = glut.shown;
+      const ErrorPicture box = compose_error_box(frame.pixels.empty() ? nullptr : frame.pixels.data(),
+                                                 frame.width, frame.height, glut.error_line, glut.error_grave);
       upload_picture(box.pixels.data(), box.width, box.height);
-    } else if (!glut.shown.empty()) {
-      upload_picture(glut.shown.data(), glut.shown_width, glut.shown_height);
+    } else if (!glut.shown.pixels.empty()) {
+      upload_picture(glut.shown.pixels.data(), glut.shown.width, glut.shown.height);
     }
   }
   glClearColor(0, 0, 0, 1);
@@ -343,7 +336,10 @@ void next_screen_mode() {
 
 // _NET_WM_ICON: the image as given (when not huge) plus 16x16 and 32x32
 // copies, each as width, height and ARGB pixels in longs.
-void apply_icon(const std::vector<uint32_t>& pixels, int width, int height) {
+void apply_icon(const Picture& icon) {
+  const std::vector<uint32_t>& pixels = icon.pixels;
+  const int width = icon.width;
+  const int height = icon.height;
   if (glut.display == nullptr || glut.xwindow == 0 || pixels.empty()) return;
   std::vector<unsigned long> data;
   auto add = [&](int w, int h) {
@@ -377,7 +373,7 @@ void handle_key(const KeyResult& result) {
     return;
   }
   std::unique_lock<std::mutex> hold(shared.lock);
-  if (shared.error_shown) {
+  if (shared.error_up) {
     // Enter continues at once, so a run of boxes can be held through; Esc
     // ends only when pressed anew once the box has been on screen a while.
     // A grave error ends either way: its Esc only closes the box.
@@ -388,7 +384,7 @@ void handle_key(const KeyResult& result) {
     if (deliberate_esc || (ch == 13 && !shared.error_grave)) {
       shared.error_answer = ch == 27 ? ErrorAnswer::End : ErrorAnswer::Continue;
       shared.error_answered = true;
-      shared.error_shown = false;
+      shared.error_up = false;
       shared.changed.notify_all();
       glut.error_shown = false;
       glut.upload = true;
@@ -446,7 +442,7 @@ void on_pause_key(bool ctrl, KeyCode code) {
   if (ctrl || (glut.break_code != 0 && code == glut.break_code && code != glut.pause_code))
     end_process(0);
   std::lock_guard<std::mutex> hold(shared.lock);
-  if (shared.error_shown) return;
+  if (shared.error_up) return;
   shared.paused = !shared.paused;
   shared.changed.notify_all();
 }
@@ -503,54 +499,41 @@ void open_watch() {
   XFlush(glut.watch);
 }
 
-// Takes what the program thread left in `shared`: a new frame, the title,
-// the icon, the error box.
+// Takes the news the program thread left and applies it: a new frame, the
+// title, the icon, an error box that came up.
 void take_news() {
-  bool redraw = false;
-  std::vector<uint32_t> icon;
-  int icon_width = 0;
-  int icon_height = 0;
-  int resize_width = 0;
-  int resize_height = 0;
+  News news;
+  bool error_up = false, error_grave = false;
   {
     std::lock_guard<std::mutex> hold(shared.lock);
-    if (shared.frame_new) {
-      shared.frame_new = false;
-      glut.shown = shared.frame;
-      glut.shown_width = shared.frame_width;
-      glut.shown_height = shared.frame_height;
-      redraw = true;
-      if (!glut.sized_to_frame) {
-        glut.sized_to_frame = true;
-        resize_width = glut.shown_width;
-        resize_height = glut.shown_height;
-      }
-    }
-    if (shared.title_new) {
-      shared.title_new = false;
-      glutSetWindowTitle(shared.title.c_str());
-      glutSetIconTitle(shared.title.c_str());
-    }
-    if (shared.icon_new) {
-      shared.icon_new = false;
-      icon.swap(shared.icon);
-      icon_width = shared.icon_width;
-      icon_height = shared.icon_height;
-    }
-    if (shared.error_new) {
-      shared.error_new = false;
-      if (shared.error_shown && !glut.error_shown) glut.error_shown_at = Clock::now();
-      glut.error_shown = shared.error_shown;
-      glut.error_grave = shared.error_grave;
-      glut.error_line = shared.error_line;
-      redraw = true;
+    std::swap(news, shared.news);
+    error_up = shared.error_up;
+    error_grave = shared.error_grave;
+  }
+  bool redraw = false;
+  if (news.title) {
+    glutSetWindowTitle(news.title->c_str());
+    glutSetIconTitle(news.title->c_str());
+  }
+  if (news.icon) apply_icon(*news.icon);
+  // A box that was answered before it was ever shown stays away.
+  if (news.error_line && error_up) {
+    if (!glut.error_shown) glut.error_shown_at = Clock::now();
+    glut.error_shown = true;
+    glut.error_grave = error_grave;
+    glut.error_line = std::move(*news.error_line);
+    redraw = true;
+  }
+  if (news.frame) {
+    glut.shown = std::move(*news.frame);
+    redraw = true;
+    // The window takes the size of the first frame (the displayed screen).
+    if (!glut.sized_to_frame) {
+      glut.sized_to_frame = true;
+      if (glut.shown.width != glutGet(GLUT_WINDOW_WIDTH) || glut.shown.height != glutGet(GLUT_WINDOW_HEIGHT))
+        glutReshapeWindow(glut.shown.width, glut.shown.height);
     }
   }
-  // The window takes the size of the first frame (the displayed screen).
-  if (resize_width > 0 && (resize_width != glutGet(GLUT_WINDOW_WIDTH) ||
-                           resize_height != glutGet(GLUT_WINDOW_HEIGHT)))
-    glutReshapeWindow(resize_width, resize_height);
-  if (!icon.empty()) apply_icon(icon, icon_width, icon_height);
   if (redraw) {
     glut.upload = true;
     glutPostRedisplay();
@@ -617,21 +600,12 @@ int rt_window_run(int argc, char** argv, const char* name, void (*program)()) {
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
   glutInitWindowSize(kDefaultWidth, kDefaultHeight);
-  std::string title;
-  {
-    std::lock_guard<std::mutex> hold(shared.lock);
-    title = shared.title;
-    shared.title_new = false;
-  }
-  glutCreateWindow(title.c_str());
+  glutCreateWindow("");  // the program gives the title
 
-  // The window exists: the program starts now and loads its pictures while
-  // this thread makes the window ready. It reaches this thread only through
-  // `shared`, which is looked at from the event loop on.
-  {
-    std::lock_guard<std::mutex> hold(shared.lock);
-    shared.window_exists = true;
-  }
+  // The window exists before the program starts, so the program's title and
+  // icon always find it. The program loads its pictures while this thread
+  // makes the window ready; it reaches this thread only through `shared`,
+  // which is looked at from the event loop on.
   rt_set_backend(&backend);
   const std::string refusal = std::string(name) + " is already running from this folder";
   std::thread([program, alone, name, refusal] {
