@@ -139,7 +139,10 @@ Path smooth_open(const Path& pts, int per) {
 
 Path mirrored(const Path& half, double axis) {
   Path p = half;
-  for (auto it = half.rbegin(); it != half.rend(); ++it) p.push_back({2 * axis - it->x, it->y});
+  if (half.empty()) return p;
+  const size_t first = half.front().x == axis ? 1 : 0;
+  const size_t end = half.back().x == axis ? half.size() - 1 : half.size();
+  for (size_t i = end; i-- > first;) p.push_back({2 * axis - half[i].x, half[i].y});
   return p;
 }
 

@@ -45,7 +45,8 @@ Path smooth_closed(const Path& points, int per_segment = 10);
 // A smooth open curve through the points.
 Path smooth_open(const Path& points, int per_segment = 10);
 // The points of a symmetric shape: the given half (left side, from top to
-// bottom) followed by its mirror about x = axis, walked back up.
+// bottom) followed by its mirror about x = axis, walked back up. An end of
+// the half that lies on the axis is its own mirror and is not repeated.
 Path mirrored(const Path& half, double axis);
 Path scale(const Path& p, double cx, double cy, double sx, double sy);
 Path rotate(const Path& p, double cx, double cy, double angle);
