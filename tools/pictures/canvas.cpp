@@ -22,19 +22,6 @@ double sin_core(double x) {
   return sum;
 }
 
-// atan on [-1, 1]: two argument halvings, then the series.
-double atan_core(double z) {
-  for (int i = 0; i < 2; ++i) z = z / (1.0 + std::sqrt(1.0 + z * z));
-  const double z2 = z * z;
-  double term = z;
-  double sum = z;
-  for (int k = 1; k <= 12; ++k) {
-    term = -term * z2;
-    sum += term / static_cast<double>(2 * k + 1);
-  }
-  return 4.0 * sum;
-}
-
 }  // namespace
 
 double dsin(double x) {
@@ -47,21 +34,8 @@ double dsin(double x) {
 
 double dcos(double x) { return dsin(x + kPi / 2); }
 
-double datan2(double y, double x) {
-  if (x == 0 && y == 0) return 0;
-  const double ax = std::fabs(x), ay = std::fabs(y);
-  double a = ay <= ax ? atan_core(ay / ax) : kPi / 2 - atan_core(ax / ay);
-  if (x < 0) a = kPi - a;
-  return y < 0 ? -a : a;
-}
-
 double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 double mix(double a, double b, double t) { return a + (b - a) * t; }
-
-double smooth(double e0, double e1, double v) {
-  const double t = clamp01((v - e0) / (e1 - e0));
-  return t * t * (3 - 2 * t);
-}
 
 uint32_t hash2(int x, int y, uint32_t seed) {
   uint32_t h = seed * 0x9E3779B9u ^ static_cast<uint32_t>(x) * 0x85EBCA6Bu ^
@@ -75,17 +49,6 @@ uint32_t hash2(int x, int y, uint32_t seed) {
 }
 
 double noise01(int x, int y, uint32_t seed) { return (hash2(x, y, seed) >> 8) / 16777216.0; }
-
-double value_noise(double x, double y, uint32_t seed) {
-  const double fx = std::floor(x), fy = std::floor(y);
-  const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-  double tx = x - fx, ty = y - fy;
-  tx = tx * tx * (3 - 2 * tx);
-  ty = ty * ty * (3 - 2 * ty);
-  const double a = mix(noise01(ix, iy, seed), noise01(ix + 1, iy, seed), tx);
-  const double b = mix(noise01(ix, iy + 1, seed), noise01(ix + 1, iy + 1, seed), tx);
-  return mix(a, b, ty);
-}
 
 // ---- colours -------------------------------------------------------------
 
@@ -176,14 +139,11 @@ Path smooth_open(const Path& pts, int per) {
 
 Path mirrored(const Path& half, double axis) {
   Path p = half;
-  for (auto it = half.rbegin(); it != half.rend(); ++it) p.push_back({2 * axis - it->x, it->y});
+  if (half.empty()) return p;
+  const size_t first = half.front().x == axis ? 1 : 0;
+  const size_t end = half.back().x == axis ? half.size() - 1 : half.size();
+  for (size_t i = end; i-- > first;) p.push_back({2 * axis - half[i].x, half[i].y});
   return p;
-}
-
-Path translate(const Path& p, double dx, double dy) {
-  Path out;
-  for (const Pt& q : p) out.push_back({q.x + dx, q.y + dy});
-  return out;
 }
 
 Path scale(const Path& p, double cx, double cy, double sx, double sy) {
@@ -287,16 +247,15 @@ Mask fill(int w, int h, const Path& path) { return fill(w, h, std::vector<Path>{
 
 namespace {
 
-// Marks the 4x4 samples of every pixel lying within a stroke of radius
-// r0..r1 around the segment a-b; covered samples are counted per pixel.
+// Marks the 4x4 samples of every pixel that lie within r of the segment a-b;
+// covered samples are counted per pixel.
 constexpr int kGrid = 4;
 
-void stroke_segment(std::vector<uint16_t>& bits, int w, int h, Pt a, Pt b, double r0, double r1) {
-  const double rmax = std::max(r0, r1);
-  const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - rmax - 1)));
-  const int x1 = std::min(w - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + rmax + 1)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - rmax - 1)));
-  const int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + rmax + 1)));
+void stroke_segment(std::vector<uint16_t>& bits, int w, int h, Pt a, Pt b, double r) {
+  const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - r - 1)));
+  const int x1 = std::min(w - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + r + 1)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - r - 1)));
+  const int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + r + 1)));
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double len2 = dx * dx + dy * dy;
   for (int y = y0; y <= y1; ++y) {
@@ -310,7 +269,6 @@ void stroke_segment(std::vector<uint16_t>& bits, int w, int h, Pt a, Pt b, doubl
           double t = len2 > 0 ? ((px - a.x) * dx + (py - a.y) * dy) / len2 : 0;
           t = t < 0 ? 0 : (t > 1 ? 1 : t);
           const double qx = a.x + t * dx - px, qy = a.y + t * dy - py;
-          const double r = r0 + (r1 - r0) * t;
           if (qx * qx + qy * qy <= r * r) cell = static_cast<uint16_t>(cell | (1u << bit));
         }
       }
@@ -334,17 +292,9 @@ Mask stroke(int w, int h, const Path& path, double width, bool closed) {
   std::vector<uint16_t> bits(static_cast<size_t>(w) * h, 0);
   const size_t n = path.size();
   const double r = width / 2;
-  if (n == 1) stroke_segment(bits, w, h, path[0], path[0], r, r);
-  for (size_t i = 0; i + 1 < n; ++i) stroke_segment(bits, w, h, path[i], path[i + 1], r, r);
-  if (closed && n > 2) stroke_segment(bits, w, h, path[n - 1], path[0], r, r);
-  return from_bits(bits, w, h);
-}
-
-Mask stroke_tapered(int w, int h, const Path& path, const std::vector<double>& widths) {
-  std::vector<uint16_t> bits(static_cast<size_t>(w) * h, 0);
-  for (size_t i = 0; i + 1 < path.size(); ++i) {
-    stroke_segment(bits, w, h, path[i], path[i + 1], widths[i] / 2, widths[i + 1] / 2);
-  }
+  if (n == 1) stroke_segment(bits, w, h, path[0], path[0], r);
+  for (size_t i = 0; i + 1 < n; ++i) stroke_segment(bits, w, h, path[i], path[i + 1], r);
+  if (closed && n > 2) stroke_segment(bits, w, h, path[n - 1], path[0], r);
   return from_bits(bits, w, h);
 }
 
@@ -487,12 +437,6 @@ void copy_into(Canvas& dst, const Canvas& src, int x, int y) {
       dst.at(dx, dy) = src.at(sx, sy);
     }
   }
-}
-
-Mask alpha_mask(const Canvas& c) {
-  Mask m = empty_mask(c.w, c.h);
-  for (size_t i = 0; i < c.px.size(); ++i) m.v[i] = static_cast<float>(c.px[i].a);
-  return m;
 }
 
 // ---- output ----------------------------------------------------------------

@@ -24,13 +24,10 @@ using Path = std::vector<Pt>;
 constexpr double kPi = 3.14159265358979323846;
 double dsin(double x);
 double dcos(double x);
-double datan2(double y, double x);
 double clamp01(double v);
 double mix(double a, double b, double t);
-double smooth(double e0, double e1, double v);  // smoothstep
 uint32_t hash2(int x, int y, uint32_t seed);
 double noise01(int x, int y, uint32_t seed);  // 0..1 per integer cell
-double value_noise(double x, double y, uint32_t seed);  // smooth, 0..1
 
 // ---- colours -------------------------------------------------------------
 Rgba rgb(int r, int g, int b, double a = 1.0);
@@ -48,9 +45,9 @@ Path smooth_closed(const Path& points, int per_segment = 10);
 // A smooth open curve through the points.
 Path smooth_open(const Path& points, int per_segment = 10);
 // The points of a symmetric shape: the given half (left side, from top to
-// bottom) followed by its mirror about x = axis, walked back up.
+// bottom) followed by its mirror about x = axis, walked back up. An end of
+// the half that lies on the axis is its own mirror and is not repeated.
 Path mirrored(const Path& half, double axis);
-Path translate(const Path& p, double dx, double dy);
 Path scale(const Path& p, double cx, double cy, double sx, double sy);
 Path rotate(const Path& p, double cx, double cy, double angle);
 Path star(double cx, double cy, double r_out, double r_in, int points, double angle);
@@ -71,8 +68,6 @@ Mask fill(int w, int h, const std::vector<Path>& paths);
 Mask fill(int w, int h, const Path& path);
 // A stroke along a path of the given width (round ends and joins).
 Mask stroke(int w, int h, const Path& path, double width, bool closed = false);
-// A stroke whose width changes along the path: one width per point.
-Mask stroke_tapered(int w, int h, const Path& path, const std::vector<double>& widths);
 Mask intersect(const Mask& a, const Mask& b);
 Mask subtract(const Mask& a, const Mask& b);
 Mask unite(const Mask& a, const Mask& b);
@@ -101,8 +96,6 @@ void paint(Canvas& c, const Mask& m, const Rgba& colour, double opacity = 1.0);
 void blend_onto(Canvas& dst, const Canvas& src, int x, int y);
 // Copies src into dst at (x, y), replacing what was there.
 void copy_into(Canvas& dst, const Canvas& src, int x, int y);
-// The coverage of the canvas's alpha, as a mask.
-Mask alpha_mask(const Canvas& c);
 
 // ---- output ----------------------------------------------------------------
 struct Picture {

@@ -18,14 +18,6 @@ Mask m_smooth(const Path& pts) { return fill(kSize, kSize, smooth_closed(pts)); 
 Mask m_line(const Path& p, double w) { return stroke(kSize, kSize, p, w); }
 Mask m_curve(const Path& pts, double w) { return stroke(kSize, kSize, smooth_open(pts), w); }
 
-// A symmetric outline: the left half from the top (on the axis) down to the
-// bottom (on the axis), mirrored to the right.
-Path sym(const Path& half, double axis = kAxis) {
-  Path p = half;
-  for (size_t i = half.size() - 2; i >= 1; --i) p.push_back({2 * axis - half[i].x, half[i].y});
-  return p;
-}
-
 // A shape with an ink outline, a base colour and a cel shadow on the side
 // away from the light (which comes from the upper left).
 void cel(Canvas& c, const Mask& m, const Rgba& base, double ink = 1.0, int sdx = 4, int sdy = 3,
@@ -56,14 +48,15 @@ struct Face {
 
 Path face_path(const Face& f) {
   const double w = f.width, j = f.jaw;
-  return smooth_closed(sym({{kAxis, 27},
-                            {kAxis - 15 * w, 30},
-                            {kAxis - 22 * w, 41},
-                            {kAxis - 23 * w, 56},
-                            {kAxis - 21 * w * j, 68},
-                            {kAxis - 15 * w * j, 79},
-                            {kAxis - 8 * w * j, 85},
-                            {kAxis, 87}}));
+  return smooth_closed(mirrored({{kAxis, 27},
+                                 {kAxis - 15 * w, 30},
+                                 {kAxis - 22 * w, 41},
+                                 {kAxis - 23 * w, 56},
+                                 {kAxis - 21 * w * j, 68},
+                                 {kAxis - 15 * w * j, 79},
+                                 {kAxis - 8 * w * j, 85},
+                                 {kAxis, 87}},
+                                kAxis));
 }
 
 void draw_neck(Canvas& c, const Face& f, double width = 1.0) {
@@ -168,13 +161,14 @@ void draw_frame(Canvas& c, const Rgba& light) {
 
 Path shoulders(double spread = 1.0, double drop = 0.0) {
   const double s = spread;
-  return smooth_closed(sym({{kAxis, 90 + drop},
-                            {kAxis - 14 * s, 91 + drop},
-                            {kAxis - 32 * s, 96 + drop},
-                            {kAxis - 48 * s, 104 + drop},
-                            {kAxis - 58 * s, 116 + drop},
-                            {kAxis - 62 * s, 140},
-                            {kAxis, 140}}));
+  return smooth_closed(mirrored({{kAxis, 90 + drop},
+                                 {kAxis - 14 * s, 91 + drop},
+                                 {kAxis - 32 * s, 96 + drop},
+                                 {kAxis - 48 * s, 104 + drop},
+                                 {kAxis - 58 * s, 116 + drop},
+                                 {kAxis - 62 * s, 140},
+                                 {kAxis, 140}},
+                                kAxis));
 }
 
 // ---- the characters ---------------------------------------------------------
@@ -194,7 +188,7 @@ void character_1(Canvas& c) {
   // A blue tunic with a high collar and a shoulder strap.
   const Mask body = m_fill(shoulders());
   cel(c, body, s.main, 1.2, 6, 2, 0.68);
-  const Mask collar = m_smooth(sym({{kAxis, 104}, {kAxis - 12, 94}, {kAxis - 16, 86}, {kAxis - 10, 84}, {kAxis, 98}}));
+  const Mask collar = m_smooth(mirrored({{kAxis, 104}, {kAxis - 12, 94}, {kAxis - 16, 86}, {kAxis - 10, 84}, {kAxis, 98}}, kAxis));
   cel(c, collar, shade(s.main, 1.25), 1.0, 2, 1, 0.8);
   const Mask strap = intersect(body, m_fill({{30, 97}, {40, 93}, {92, 140}, {80, 140}}));
   cel(c, strap, rgb(110, 70, 40), 0.8, 2, 0, 0.75);
@@ -451,7 +445,7 @@ void character_7(Canvas& c) {
   draw_neck(c, f, 1.1);
   // A purple cape behind plate armour with teal trim.
   cel(c, m_fill(shoulders(1.04)), s.accent, 1.2, 6, 2, 0.65);
-  const Mask chest = m_smooth(sym({{kAxis, 92}, {kAxis - 22, 96}, {kAxis - 30, 112}, {kAxis - 30, 140}, {kAxis, 140}}));
+  const Mask chest = m_smooth(mirrored({{kAxis, 92}, {kAxis - 22, 96}, {kAxis - 30, 112}, {kAxis - 30, 140}, {kAxis, 140}}, kAxis));
   cel(c, chest, rgb(170, 182, 196), 1.2, 5, 2, 0.7);
   for (const double side : {-1.0, 1.0}) {
     const Mask pauldron = m_smooth({{kAxis + side * 22, 98}, {kAxis + side * 40, 94}, {kAxis + side * 58, 104},
