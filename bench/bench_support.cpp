@@ -1,21 +1,23 @@
 #include "bench_support.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "game/controls.h"
-#include "game/game_tables.h"
 #include "platform/headless/headless.h"
-#include "text/font.h"
+#include "tracker/startup.h"
 #include "tracker/state.h"
 
 namespace bench {
 
-std::string shipped_data_file(const char* name) {
+std::string source_folder() {
   std::string here = __FILE__;
+  here.erase(here.find_last_of('/'));  // bench/
   here.erase(here.find_last_of('/') + 1);
-  return here + "../data/" + name;
+  return here;
 }
 
 double screen_memcpy_ns() {
@@ -36,34 +38,19 @@ double screen_memcpy_ns() {
   return best;
 }
 
-void start_like_tracker(Image sheet, const std::string& font_file) {
-  images.screen_size = PointXY{320, 200};
-  images.screen_image = rt_new_image(320, 200);
-  rt_set_screen(images.screen_image);
-  images.graphics_image = sheet;
-  images.background_color = rt_rgb(0, 0, 0);
-  init_move_tables();
-  images.portrait_strip_image = rt_new_image(640, 480);
-  images.backdrop_image = rt_new_image(320, 200);
-  const PointXY corners[8] = {{0, 0}, {0, 145}, {80, 145}, {160, 145}, {240, 145}, {160, 90}, {240, 90}, {240, 35}};
-  for (int m = 1; m <= 7; ++m) images.category_panel_pos(m) = corners[m];
-  init_controls();
-  if (!font_file.empty()) load_font(0, font_file);
-  progress.current_character = 1;
-  for (int c = 1; c <= 7; ++c) progress.next_move(c) = 1;
-  preset_late_character();
-  for (int k = -7; k <= 16; ++k) controls.control_key(k) = controls.default_control_key(k);
-  rt_set_dest(images.screen_image);
-}
-
-bool start_with_shipped_pictures(benchmark::State& state) {
+bool set_up_tracker_on_shipped_pictures(benchmark::State& state) {
   reset_tracker_state();
   headless_begin();
-  start_like_tracker(rt_load_image(shipped_data_file("graphics.png")), shipped_data_file("font.png"));
-  if (images.graphics_image <= 0 || !headless_errors().empty()) {
-    state.SkipWithError("the shipped pictures did not load");
+  char* here = getcwd(nullptr, 0);
+  const bool entered = here != nullptr && chdir(source_folder().c_str()) == 0;
+  if (entered) set_up_tracker();
+  const bool back = entered && chdir(here) == 0;
+  std::free(here);
+  if (!back || images.graphics_image <= 0 || !headless_errors().empty()) {
+    state.SkipWithError("the start-up on the shipped pictures failed");
     return false;
   }
+  rt_set_dest(images.screen_image);
   return true;
 }
 

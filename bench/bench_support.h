@@ -13,20 +13,18 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
-// A file of the data/ folder of the source tree.
-std::string shipped_data_file(const char* name);
+// The source tree's folder, which holds the shipped pictures in data/.
+std::string source_folder();
 
 // Nanoseconds of one memcpy of the whole 320x200 screen: the best of a few batches.
 double screen_memcpy_ns();
 
-// Start-up's image, table, control and font steps up to the main loop, with
-// the given sprite sheet and the font from font_file (none when empty),
-// character 1 selected, the preset and the default bindings applied.
-void start_like_tracker(Image sheet, const std::string& font_file);
-
-// Start-up on the shipped pictures; false (and the benchmark skipped) when
-// they did not load.
-bool start_with_shipped_pictures(benchmark::State& state);
+// The tracker's own start-up up to the progress file (set_up_tracker) on
+// the shipped pictures, on a freshly reset runtime and state, the screen
+// left as the destination; false (and the benchmark skipped) when it
+// reported an error. A benchmark that wants other pictures or state changes
+// them after this.
+bool set_up_tracker_on_shipped_pictures(benchmark::State& state);
 
 // Sets the counters ns, memcpy_ns and x_memcpy (the work's time over the
 // memcpy's) for the loop that started at t0; a reported error skips the run.

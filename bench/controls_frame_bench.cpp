@@ -28,7 +28,7 @@ using bench::Clock;
 // Start-up's image, table and font steps with the shipped pictures, then the
 // main screen drawn once and taken as the backdrop, as F1 does.
 bool open_controls_screen(benchmark::State& state) {
-  if (!bench::start_with_shipped_pictures(state)) return false;
+  if (!bench::set_up_tracker_on_shipped_pictures(state)) return false;
   draw_main_screen();
   capture_backdrop();
   rt_set_dest(images.screen_image);

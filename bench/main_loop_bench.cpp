@@ -76,16 +76,17 @@ void make_font() {
   }
 }
 
-// Start-up up to the main loop, on the pictures above; character 1 with a
-// next move, a full last turn and numbers in every panel.
-void set_up_tracker(bool holes) {
-  reset_tracker_state();
-  headless_begin();
-  bench::start_like_tracker(make_sheet(holes), "");
+// Start-up up to the progress file, then the pictures above in place of the
+// shipped ones; character 1 with a next move, a full last turn and numbers
+// in every panel.
+bool set_up_on_made_pictures(benchmark::State& state, bool holes) {
+  if (!bench::set_up_tracker_on_shipped_pictures(state)) return false;
+  images.graphics_image = make_sheet(holes);
   make_font();
   progress.next_move(1) = 8;  // five buttons, numbers in four panels
   for (int s = 1; s <= 7; ++s) progress.last_turn_buttons(1, s) = static_cast<int8_t>(1 + s % 3);
   rt_set_dest(images.screen_image);
+  return true;
 }
 
 void BM_ScreenMemcpy(benchmark::State& state) {
@@ -102,7 +103,7 @@ BENCHMARK(BM_ScreenMemcpy);
 // One frame of the main loop's frame loop, with a panel flash and the
 // portrait slide kept running.
 void BM_MainScreenFrame(benchmark::State& state) {
-  set_up_tracker(state.range(0) != 0);
+  if (!set_up_on_made_pictures(state, state.range(0) != 0)) return;
   const double baseline = bench::screen_memcpy_ns();
   const auto t0 = Clock::now();
   for (auto _ : state) {
@@ -130,15 +131,16 @@ void BM_SettleAndSave(benchmark::State& state) {
     state.SkipWithError("cannot enter the temporary folder");
     return;
   }
-  set_up_tracker(false);
-  const double baseline = bench::screen_memcpy_ns();
-  const auto t0 = Clock::now();
-  for (auto _ : state) {
-    progress.category_exp(7, 6) = 80;  // clamped back every pass
-    settle_progress();
-    save_progress();
+  if (bench::set_up_tracker_on_shipped_pictures(state)) {
+    const double baseline = bench::screen_memcpy_ns();
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+      progress.category_exp(7, 6) = 80;  // clamped back every pass
+      settle_progress();
+      save_progress();
+    }
+    bench::report_against_memcpy(state, t0, baseline);
   }
-  bench::report_against_memcpy(state, t0, baseline);
   unlink("tracker.dat");
   if (chdir(old_dir) != 0) state.SkipWithError("cannot leave the temporary folder");
   std::free(old_dir);

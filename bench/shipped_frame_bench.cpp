@@ -29,7 +29,7 @@ using bench::Clock;
 // with a next move of five buttons, a full last turn and numbers in the
 // panels.
 bool set_up_shipped(benchmark::State& state) {
-  if (!bench::start_with_shipped_pictures(state)) return false;
+  if (!bench::set_up_tracker_on_shipped_pictures(state)) return false;
   progress.next_move(1) = 8;
   for (int s = 1; s <= 7; ++s) progress.last_turn_buttons(1, s) = static_cast<int8_t>(1 + s % 3);
   return true;

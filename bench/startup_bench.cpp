@@ -10,16 +10,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_support.h"
 #include "platform/headless/headless.h"
+#include "tracker/startup.h"
 #include "tracker/state.h"
 
 namespace {
-
-std::string source_data() {
-  std::string here = __FILE__;
-  here.erase(here.find_last_of('/') + 1);
-  return here + "../data";
-}
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
   char folder[] = "/tmp/orvanta-bench-XXXXXX";
@@ -28,7 +24,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     return;
   }
   const std::string dir = folder;
-  if (symlink(source_data().c_str(), (dir + "/data").c_str()) != 0) {
+  if (symlink((bench::source_folder() + "data").c_str(), (dir + "/data").c_str()) != 0) {
     state.SkipWithError("cannot link the data folder");
     rmdir(folder);
     return;

@@ -29,12 +29,17 @@ using support::kFixtureFontHeight;
 constexpr uint32_t kBackdrop = 0xFF405060u;
 constexpr uint32_t kBlack = 0xFF000000u;
 
-// The screen, backdrop, font and default bindings that the drawing reads,
-// on the fixture pictures in dir/data.
-void set_up_screen(const std::string& dir = ".") {
-  support::start_like_tracker(dir);
+// A backdrop of one colour, so that what is drawn over it shows.
+void paint_backdrop() {
   rt_set_dest(images.backdrop_image);
   rt_clear_image(kBackdrop);
+}
+
+// The screen, backdrop, font and default bindings that the drawing reads,
+// on the fixture pictures in dir/data.
+void set_up_screen(const std::string& dir) {
+  support::set_up_tracker_in(dir);
+  paint_backdrop();
 }
 
 // Whether `text` stands on the frame glyph by glyph with its top-left at (x, y).
@@ -231,25 +236,20 @@ const std::array<std::array<std::string, 10>, 2> kHelp = {{
      "      - Any key to return -"},
 }};
 
-int16_t help_pulse_after = 0;
-
-void run_help() {
-  set_up_screen();
-  highlight.highlight_pulse = 100;
-  show_help();
-  help_pulse_after = highlight.highlight_pulse;
-}
-
 TEST(HelpPages, TwoPagesOverTheBackdropEachTurnedByAnyKey) {
   support::TempDir dir;
   support::write_fixture_data(dir.path);
-  reset_tracker_state();
   HeadlessConfig config;
-  config.working_dir = dir.path;
   // Page 1 waits two idle frames before Esc turns it; F1 ends page 2.
   config.script = {ScriptStep{2, {support::kEsc}}, ScriptStep{0, {support::kF1}}};
   config.idle_reads_at_end = 1;
-  const HeadlessResult result = headless_run(config, run_help);
+  int16_t help_pulse_after = 0;
+  const HeadlessResult result = support::run_set_up(dir.path, config, [&help_pulse_after] {
+    paint_backdrop();
+    highlight.highlight_pulse = 100;
+    show_help();
+    help_pulse_after = highlight.highlight_pulse;
+  });
   const std::vector<Frame>& help_frames = result.frames;
   EXPECT_TRUE(result.errors.empty());
   ASSERT_EQ(help_frames.size(), 4u) << "three frames of page 1, one of page 2";

@@ -215,12 +215,6 @@ bool take_write() {
   return changed;
 }
 
-void run_screen_alone() {
-  support::start_like_tracker();
-  controls_screen();
-  written_at_end = take_write();
-}
-
 TEST(ControlsScreen, WritesAfterEveryKeyButTheEscThatLeaves) {
   struct Case {
     std::vector<std::string> keys;
@@ -243,14 +237,15 @@ TEST(ControlsScreen, WritesAfterEveryKeyButTheEscThatLeaves) {
     support::write_bytes(marker_path, kMarker);
     written_by_frame.clear();
     written_at_end = false;
-    reset_tracker_state();
 
     HeadlessConfig config;
-    config.working_dir = dir.path;
     config.keep_frames = false;
     for (const std::string& k : c.keys) config.script.push_back(ScriptStep{0, {k}});
     config.on_present = [] { written_by_frame.push_back(take_write()); };
-    const HeadlessResult result = headless_run(config, run_screen_alone);
+    const HeadlessResult result = support::run_set_up(dir.path, config, [] {
+      controls_screen();
+      written_at_end = take_write();
+    });
     EXPECT_FALSE(result.script_done) << "the screen did not return at the last Esc";
     EXPECT_TRUE(result.errors.empty());
 

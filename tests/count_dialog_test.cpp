@@ -27,34 +27,26 @@ constexpr Color kScreenFill = 0xFFC86432u;   // the frame the dialog opens over
 constexpr Color kDarkFill = 0xFF643219u;     // the same, darkened for the backdrop
 const uint32_t kCursor = fixture_glyph_color(130);
 
-float g_category = 1;
-float g_result = 0;
-
-// Start-up as far as the dialog needs it, with the screen filled with one
-// colour as the last frame of the main screen.
-void open_dialog() {
-  support::start_like_tracker();
+// The screen filled with one colour as the last frame of the main screen,
+// then the dialog.
+float open_dialog(float category) {
   rt_clear_image(kScreenFill);
-  g_result = ask_use_count(g_category);
+  return ask_use_count(category);
 }
 
 struct DialogRun {
   HeadlessResult result;
-  float count = 0;
+  float count = 12345;
 };
 
 DialogRun run_dialog(std::vector<ScriptStep> script, float category = 1,
                      std::function<void()> on_present = {}) {
-  reset_tracker_state();
-  g_category = category;
-  g_result = 12345;
   HeadlessConfig config;
   config.script = std::move(script);
-  config.working_dir = support::shared_fixture_dir();
   config.on_present = std::move(on_present);
   DialogRun run;
-  run.result = headless_run(config, open_dialog);
-  run.count = g_result;
+  run.result = support::run_set_up(support::shared_fixture_dir(), config,
+                                   [&] { run.count = open_dialog(category); });
   return run;
 }
 
@@ -149,13 +141,12 @@ TEST(CountDialog, KeysTypedDuringTheOpeningAreActedOnAfterItInOrder) {
 }
 
 TEST(CountDialog, OpeningDoesNotAdvanceTheAnimations) {
-  reset_tracker_state();
-  anim.panel_flash(3) = 5;
-  g_category = 1;
   HeadlessConfig config;
-  config.working_dir = support::shared_fixture_dir();
   config.script = {ScriptStep{1, {kEnter}}};
-  headless_run(config, open_dialog);
+  support::run_set_up(support::shared_fixture_dir(), config, [] {
+    anim.panel_flash(3) = 5;
+    open_dialog(1);
+  });
   // Two loop frames ticked; the four opening frames did not.
   EXPECT_EQ(anim.panel_flash(3), 3);
 }

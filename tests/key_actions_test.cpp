@@ -21,15 +21,6 @@ struct Case {
   std::function<void()> check;
 };
 
-const std::string* g_dir = nullptr;
-const Case* g_case = nullptr;
-
-void run_case() {
-  support::start_like_tracker(*g_dir);
-  g_case->prepare();
-  main_key_dispatch(g_case->key);
-}
-
 int8_t& learned(int c, int d) { return progress.move_learned(c, d); }
 int16_t& exp(int c, int m) { return progress.category_exp(c, m); }
 
@@ -258,17 +249,16 @@ const std::vector<Case>& cases() {
 TEST(MainKeyDispatch, ActsOnEachKeyAsBound) {
   support::TempDir dir;
   support::write_fixture_data(dir.path);
-  const std::string path = dir.path;
-  g_dir = &path;
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
-    reset_tracker_state();
-    g_case = &c;
     HeadlessConfig config;
     config.keep_frames = false;
-    config.working_dir = path;  // the controls screen writes tracker.dat
     for (const std::string& key : c.answers) config.script.push_back(ScriptStep{0, {key}});
-    const HeadlessResult result = headless_run(config, run_case);
+    // In the fixture folder: the controls screen writes tracker.dat.
+    const HeadlessResult result = support::run_set_up(dir.path, config, [&c] {
+      c.prepare();
+      main_key_dispatch(c.key);
+    });
     EXPECT_FALSE(result.script_done) << "a dialog kept reading keys";
     for (const ReportedError& e : result.errors) ADD_FAILURE() << e.text;
     c.check();

@@ -21,7 +21,7 @@ class MainScreenFixture : public ::testing::Test {
     support::write_fixture_data(dir.path);
     reset_tracker_state();
     headless_begin();
-    support::start_like_tracker(dir.path);
+    support::set_up_tracker_in(dir.path);
   }
 
   void TearDown() override {

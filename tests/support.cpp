@@ -15,10 +15,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "game/controls.h"
-#include "game/game_tables.h"
 #include "platform/runtime_internal.h"
-#include "text/font.h"
+#include "tracker/startup.h"
 #include "tracker/state.h"
 
 namespace fs = std::filesystem;
@@ -195,23 +193,26 @@ const TempDir& shared_fixture_folder() {
 
 const std::string& shared_fixture_dir() { return shared_fixture_folder().path; }
 
-void start_like_tracker(const std::string& dir) {
-  images.screen_size = PointXY{320, 200};
-  images.screen_image = rt_new_image(320, 200);
-  rt_set_screen(images.screen_image);
-  images.graphics_image = rt_load_image(dir + "/data/graphics.png");
-  images.background_color = rt_rgb(0, 0, 0);
-  init_move_tables();
-  images.portrait_strip_image = rt_new_image(640, 480);
-  images.backdrop_image = rt_new_image(320, 200);
-  const PointXY corners[8] = {{0, 0},     {0, 145},  {80, 145}, {160, 145},
-                              {240, 145}, {160, 90}, {240, 90}, {240, 35}};
-  for (int m = 1; m <= 7; ++m) images.category_panel_pos(m) = corners[m];
-  init_controls();
-  load_font(0, dir + "/data/font.png");
-  progress.current_character = 1;
-  for (int c = 1; c <= 7; ++c) progress.next_move(c) = 1;
-  for (int k = -7; k <= 16; ++k) controls.control_key(k) = controls.default_control_key(k);
+void set_up_tracker_in(const std::string& dir) {
+  char* here = getcwd(nullptr, 0);
+  if (here == nullptr || chdir(dir.c_str()) != 0) {
+    std::free(here);
+    throw std::runtime_error("cannot work in " + dir);
+  }
+  set_up_tracker();
+  const bool back = chdir(here) == 0;
+  std::free(here);
+  if (!back) throw std::runtime_error("cannot return to the folder the test ran in");
+}
+
+HeadlessResult run_set_up(const std::string& dir, HeadlessConfig config,
+                          const std::function<void()>& body) {
+  reset_tracker_state();
+  config.working_dir = dir;
+  return headless_run(config, [&body] {
+    set_up_tracker();
+    body();
+  });
 }
 
 HeadlessResult run_tracker(const TempDir& dir, std::vector<ScriptStep> script, HeadlessConfig config) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -100,12 +101,18 @@ std::vector<ScriptStep> keys(std::initializer_list<std::string> texts);
 const TempDir& shared_fixture_folder();
 const std::string& shared_fixture_dir();
 
-// Start-up's steps up to the main loop (screen, sprite sheet, game tables,
-// work images, panel corners, controls, font, starting character and default
-// bindings), without the window's title and icon or tracker.dat, on the
-// pictures in dir/data. For tests that call screens and dialogs directly on a
-// freshly reset runtime and state.
-void start_like_tracker(const std::string& dir = ".");
+// The tracker's own start-up up to the progress file (set_up_tracker), on
+// the pictures in dir/data, the working folder restored afterwards. For
+// tests that call screens and dialogs directly on a freshly reset runtime
+// and state.
+void set_up_tracker_in(const std::string& dir);
+
+// Resets every tracker global and runs body headless in dir (which must hold
+// data/) right after the tracker's start-up up to the progress file: for
+// tests that open a screen or dialog directly. What a test wants otherwise
+// it changes in body, after the start-up.
+HeadlessResult run_set_up(const std::string& dir, HeadlessConfig config,
+                          const std::function<void()>& body);
 
 // Resets every tracker global and runs the real tracker_main headless in dir
 // (which must hold data/), with the script.

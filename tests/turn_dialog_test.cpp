@@ -26,38 +26,25 @@ constexpr Color kScreenFill = 0xFFC86432u;  // the frame the dialog opens over
 constexpr Color kDarkFill = 0xFF643219u;    // the same, darkened for the backdrop
 constexpr Color kRed = 0xFFBF0000u;
 
-float g_first_button = 1;
-float g_result = 0;
-std::vector<std::pair<int, float>> g_bindings;  // control, key index
-
-// Start-up as far as the dialog needs it, the screen filled with one colour
-// as the last frame of the main screen, and the test's own bindings.
-void open_dialog() {
-  support::start_like_tracker();
-  for (auto [control, key] : g_bindings) controls.control_key(control) = key;
-  rt_clear_image(kScreenFill);
-  g_result = input_turn(g_first_button);
-}
-
 struct DialogRun {
   HeadlessResult result;
-  float value = 0;
+  float value = 12345;
   std::vector<int> turn;   // slots 1..7
   std::vector<int> flash;  // slot flashes 1..7 when the dialog returned
 };
 
 DialogRun run_dialog(float first_button, const std::vector<std::string>& keys,
                      std::vector<std::pair<int, float>> bindings = {}) {
-  reset_tracker_state();
-  g_first_button = first_button;
-  g_bindings = std::move(bindings);
-  g_result = 12345;
   HeadlessConfig config;
   for (const auto& k : keys) config.script.push_back(ScriptStep{0, {k}});
-  config.working_dir = support::shared_fixture_dir();
   DialogRun run;
-  run.result = headless_run(config, open_dialog);
-  run.value = g_result;
+  // The test's own bindings, the screen filled with one colour as the last
+  // frame of the main screen, then the dialog.
+  run.result = support::run_set_up(support::shared_fixture_dir(), config, [&] {
+    for (auto [control, key] : bindings) controls.control_key(control) = key;
+    rt_clear_image(kScreenFill);
+    run.value = input_turn(first_button);
+  });
   for (int k = 1; k <= 7; ++k) {
     run.turn.push_back(turn_dialog.turn_buttons(k));
     run.flash.push_back(anim.slot_flash(k));

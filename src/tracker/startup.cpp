@@ -1,5 +1,7 @@
 // Start-up: the window, the images, the tables, the starting state and the
 // progress file, then the main loop.
+#include "tracker/startup.h"
+
 #include "game/controls.h"
 #include "game/game_tables.h"
 #include "platform/rt.h"
@@ -18,8 +20,8 @@ constexpr PointXY kPanelPos[8] = {
 
 }  // namespace
 
-void tracker_main() {
-  // 1. Title; the runtime keeps it until the window exists.
+void set_up_tracker() {
+  // 1. The window's title.
   rt_set_title("Orvanta");
 
   // 2. The screen and the loaded images.
@@ -48,6 +50,10 @@ void tracker_main() {
   for (int c = 1; c <= 7; ++c) progress.next_move(c) = 1;
   preset_late_character();
   for (int k = -7; k <= 16; ++k) controls.control_key(k) = controls.default_control_key(k);
+}
+
+void tracker_main() {
+  set_up_tracker();
 
   // 7. The saved progress, when there is a file of that name.
   if (rt_file_exists("tracker.dat") == -1) load_progress();

@@ -48,9 +48,6 @@ extern ProgressState progress;
 extern AnimationState anim;
 extern ScreenImages images;
 
-// Start-up and then the main loop; never returns.
-void tracker_main();
-
 // Puts every global table of the tracker back to its zero-filled state, as
 // at process start. Used where one process runs the tracker more than once.
 void reset_tracker_state();

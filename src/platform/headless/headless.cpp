@@ -165,7 +165,7 @@ class RunScope {
 
 }  // namespace
 
-HeadlessResult headless_run(const HeadlessConfig& config, void (*program)()) {
+HeadlessResult headless_run(const HeadlessConfig& config, const std::function<void()>& program) {
   HeadlessBackend backend(config, true);
   {
     RunScope scope(&backend, config.working_dir);

@@ -60,7 +60,7 @@ struct HeadlessProgramEnded {
 // Resets the runtime (images, key queue, clock, open file, current
 // images), then runs program on this thread until the script is used up or
 // the program is ended from the error box.
-HeadlessResult headless_run(const HeadlessConfig& config, void (*program)());
+HeadlessResult headless_run(const HeadlessConfig& config, const std::function<void()>& program);
 
 // For tests that call rt_ operations directly: resets the runtime and makes
 // the headless backend current with the given config (no script needed;
