@@ -6,27 +6,16 @@
 # Usage: bash controls.sh <orvanta-binary> <source-dir>
 set -u
 source "$(dirname "$0")/lib/xvfb.sh"
+source "$(dirname "$0")/lib/tracker_dat.sh"
 e2e_setup "$1" "$2"
 
 tests_binary="$(dirname "$E2E_BINARY")/orvanta_tests"
 [ -x "$tests_binary" ] || e2e_fail "no orvanta_tests beside the program: $tests_binary"
 command -v import >/dev/null || e2e_fail "missing tool: import (ImageMagick)"
 
-# f4_at FILE OFFSET: the little-endian float at OFFSET, as od prints it.
-f4_at() { od -An -v --endian=little -j "$2" -N 4 -t f4 "$1" | awk '{ print $1 + 0 }'; }
-i16_at() { od -An -v --endian=little -j "$2" -N 2 -t d2 "$1" | awk '{ print $1 + 0 }'; }
-control_offset() { echo $((1 + 4 * ($1 + 7))); }
-exp_offset() { echo $((97 + 43 * ($1 - 1) + 15 + 4 * ($2 - 1))); }
-
-# wait_value WHAT FILE OFFSET VALUE: polls until the field has the value.
+# wait_value TYPE OFFSET VALUE: until tracker.dat's field has the value.
 wait_value() {
-  local i got=""
-  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
-    got="$("$1" "$2" "$3" 2>/dev/null)"
-    [ "$got" = "$4" ] && return 0
-    sleep 0.1
-  done
-  e2e_fail "tracker.dat at $3: expected $4, found '$got'"
+  e2e_until dat_is "$dat" "$@" || dat_expect "$dat" "$@"
 }
 
 e2e_start_xvfb
@@ -36,11 +25,11 @@ e2e_wait_window
 # a capture would cut; put it fully on the screen.
 xdotool windowmove --sync "$ORVANTA_WIN" 16 16 2>/dev/null || xdotool windowmove "$ORVANTA_WIN" 16 16
 dat="$E2E_RUN_DIR/tracker.dat"
-wait_value i16_at "$dat" "$(exp_offset 1 2)" 0
+wait_value i16 "$(dat_exp 1 2)" 0
 
 # Control 2 ("Add one use of" button 1, 2) from X to B.
 e2e_keys F1 Down Return b
-wait_value f4_at "$dat" "$(control_offset 2)" 12
+wait_value f4 "$(dat_control 2)" 12
 sleep 1  # the highlight glides back from the key column
 shot="$E2E_SHOTS/controls-screen.png"
 rm -f "$shot"
@@ -53,17 +42,13 @@ ORVANTA_CAPTURE="$shot" ORVANTA_DATA="$E2E_SOURCE/data" ASAN_OPTIONS=detect_leak
 
 # Back on the main screen, B (character 1: one EXP per use) adds to category 2; X is bound to nothing now.
 e2e_keys Escape b b x
-wait_value i16_at "$dat" "$(exp_offset 1 2)" 2
+wait_value i16 "$(dat_exp 1 2)" 2
 sleep 0.5
 for c in 1 3 4 5 6 7; do
-  [ "$(i16_at "$dat" "$(exp_offset 1 "$c")")" = "0" ] || e2e_fail "category $c changed"
+  dat_expect "$dat" i16 "$(dat_exp 1 "$c")" 0
 done
 
-expect_binding() {
-  local got
-  got="$(f4_at "$dat" "$(control_offset "$1")")"
-  [ "$got" = "$2" ] || e2e_fail "control $1 bound to $got, not $2"
-}
+expect_binding() { dat_expect "$dat" f4 "$(dat_control "$1")" "$2"; }
 expect_binding 2 12    # B
 expect_binding -6 68   # its Shift twin
 expect_binding 1 36    # Z, unchanged

@@ -51,13 +51,13 @@ done
 e2e_start_orvanta
 e2e_wait_window
 dat="$E2E_RUN_DIR/tracker.dat"
-dat_wait_size "$dat" 398 || e2e_fail "no 398-byte tracker.dat after the first pass"
+e2e_until e2e_size_is "$dat" 398 || e2e_fail "no 398-byte tracker.dat after the first pass"
 
 e2e_keys shift+z 1 2 Return
-dat_wait "$dat" i16 "$(dat_exp 1 1)" 12 || e2e_fail "12 uses of category 1 did not reach the file"
+e2e_until dat_is "$dat" i16 "$(dat_exp 1 1)" 12 || e2e_fail "12 uses of category 1 did not reach the file"
 
 e2e_keys 1 1 2 Return
-if ! dat_wait_same "$dat" "$expected"; then
+if ! e2e_until cmp -s "$dat" "$expected"; then
   cmp -l "$dat" "$expected" | head -20 >&2
   e2e_fail "tracker.dat differs from the expected bytes (offset, found, expected in octal above)"
 fi

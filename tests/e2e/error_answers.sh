@@ -22,11 +22,7 @@ start_with_folder() {
   e2e_wait_window
   dat="$E2E_RUN_DIR/tracker.dat"
   err="$E2E_RUN_DIR/stderr.txt"
-  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
-    [ "$(e2e_file_size "$dat")" = 398 ] && break
-    sleep 0.1
-  done
-  [ "$(e2e_file_size "$dat")" = 398 ] || e2e_fail "no tracker.dat after the start"
+  e2e_until e2e_size_is "$dat" 398 || e2e_fail "no tracker.dat after the start"
   sleep 0.5
   rm "$dat" && mkdir "$dat"
 }
@@ -34,13 +30,8 @@ start_with_folder() {
 # error_lines: how many errors the program has reported.
 error_lines() { grep -c '^Error ' "$err" 2>/dev/null || true; }
 
-wait_errors() {
-  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
-    [ "$(error_lines)" -ge "$1" ] && return 0
-    sleep 0.1
-  done
-  e2e_fail "$(error_lines) errors reported, waited for $1"
-}
+errors_reported() { [ "$(error_lines)" -ge "$1" ]; }
+wait_errors() { e2e_until errors_reported "$1" || e2e_fail "$(error_lines) errors reported, waited for $1"; }
 
 # ---- an Esc typed ahead, then a deliberate one --------------------------------
 start_with_folder

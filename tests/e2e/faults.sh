@@ -82,25 +82,16 @@ check_file() {
 # and waits for its first pass's save. The file's time is set back first, so
 # the save shows as a change of it (the bytes may well stay the same).
 restart() {
-  local i old="2000-01-01 00:00:00"
-  touch -d "$old" "$dat"
-  local before
-  before="$(stat -c %Y "$dat")"
-  (cd "$E2E_TMP" && ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 \
-     exec "$E2E_RUN_DIR/orvanta" >"$E2E_RUN_DIR/stdout.txt" 2>"$E2E_RUN_DIR/stderr.txt") &
-  ORVANTA_PID=$!
+  e2e_backdate "$dat"
+  e2e_launch
   e2e_wait_window
-  for ((i = 0; i < E2E_WAIT_SECONDS * 20; i++)); do
-    [ "$(stat -c %Y "$dat")" != "$before" ] && return 0
-    sleep 0.05
-  done
-  e2e_fail "no save after the start"
+  e2e_until e2e_written "$dat" || e2e_fail "no save after the start"
 }
 
 e2e_start_orvanta
 e2e_wait_window
 dat="$E2E_RUN_DIR/tracker.dat"
-dat_wait_size "$dat" 398 || e2e_fail "no 398-byte tracker.dat after the first pass"
+e2e_until e2e_size_is "$dat" 398 || e2e_fail "no 398-byte tracker.dat after the first pass"
 reference="$E2E_TMP/reference.dat"
 cp "$dat" "$reference"
 check_file "$dat" "$reference"

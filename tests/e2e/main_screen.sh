@@ -40,10 +40,7 @@ e2e_keys z z x a w shift+z 5 Return d 1 3 Return e Next
 
 # Wait until the file holds what the headless run saved, then let the
 # animations settle (the longest, the slide, takes eight frames).
-for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
-  cmp -s "$dat" "$headless_dat" && break
-  sleep 0.1
-done
+e2e_until cmp -s "$dat" "$headless_dat"
 cmp "$dat" "$headless_dat" >&2 || e2e_fail "tracker.dat differs from the headless run's"
 sleep 1
 

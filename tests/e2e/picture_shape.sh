@@ -15,7 +15,7 @@ e2e_start_xvfb  # a 1024x768 screen
 
 e2e_start_orvanta
 e2e_wait_window
-dat_wait_size "$E2E_RUN_DIR/tracker.dat" 398 || e2e_fail "no tracker.dat after the start"
+e2e_until e2e_size_is "$E2E_RUN_DIR/tracker.dat" 398 || e2e_fail "no tracker.dat after the start"
 # Without a window manager the window may sit partly off the screen, where
 # a capture would cut it.
 xdotool windowmove --sync "$ORVANTA_WIN" 0 0 2>/dev/null || xdotool windowmove "$ORVANTA_WIN" 0 0
@@ -33,13 +33,9 @@ differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print $1 +
 # check_picture NAME W H PX PY PW PH: the window is W x H and shows the
 # picture scaled to PW x PH at (PX, PY), black everywhere else.
 check_picture() {
-  local name=$1 w=$2 h=$3 px=$4 py=$5 pw=$6 ph=$7 shot="$shots/$1.png" i size=""
-  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
-    size="$(e2e_window_size)"
-    [ "$size" = "${w}x${h}" ] && break
-    sleep 0.1
-  done
-  [ "$size" = "${w}x${h}" ] || e2e_fail "$name: the window is $size, not ${w}x${h}"
+  local name=$1 w=$2 h=$3 px=$4 py=$5 pw=$6 ph=$7 shot="$shots/$1.png"
+  window_is() { [ "$(e2e_window_size)" = "$1" ]; }
+  e2e_until window_is "${w}x${h}" || e2e_fail "$name: the window is $(e2e_window_size), not ${w}x${h}"
   sleep 0.5  # the redraw at the new size
   import -window "$ORVANTA_WIN" "$shot" 2>/dev/null || e2e_fail "$name: could not capture the window"
   # Each pixel of the picture, read where the centre of its 320x200 pixel

@@ -11,7 +11,7 @@ e2e_start_xvfb
 e2e_start_orvanta
 e2e_wait_window
 dat="$E2E_RUN_DIR/tracker.dat"
-dat_wait_size "$dat" 398 || e2e_fail "no 398-byte tracker.dat after the first pass"
+e2e_until e2e_size_is "$dat" 398 || e2e_fail "no 398-byte tracker.dat after the first pass"
 dat_expect "$dat" i8 0 1              # character 1 selected
 dat_expect "$dat" f4 "$(dat_control 1)" 36   # control 1 on Z
 dat_expect "$dat" f4 "$(dat_control -7)" 92  # its twin on Shift+Z
@@ -21,7 +21,7 @@ dat_expect "$dat" i16 "$(dat_exp 7 6)" 40    # the preset's 80, clamped
 # Character 1: three uses of category 1, one of 2 and one of 7. Then the
 # next character, one use, the ring on, one more use (3 + 2 EXP).
 e2e_keys z z z x r a z w z
-dat_wait "$dat" i16 "$(dat_exp 2 1)" 8 || e2e_fail "character 2's EXP did not reach the file"
+e2e_until dat_is "$dat" i16 "$(dat_exp 2 1)" 8 || e2e_fail "character 2's EXP did not reach the file"
 dat_expect "$dat" i8 0 2
 dat_expect "$dat" i16 "$(dat_exp 1 1)" 3
 dat_expect "$dat" i16 "$(dat_exp 1 2)" 1
@@ -40,7 +40,7 @@ e2e_start_orvanta "$saved"
 e2e_wait_window
 dat="$E2E_RUN_DIR/tracker.dat"
 e2e_keys z
-dat_wait "$dat" i16 "$(dat_exp 2 1)" 13 || e2e_fail "the second start did not go on from the saved state"
+e2e_until dat_is "$dat" i16 "$(dat_exp 2 1)" 13 || e2e_fail "the second start did not go on from the saved state"
 dat_expect "$dat" i16 "$(dat_exp 1 1)" 3
 e2e_close_window
 [ "$E2E_EXIT" = 0 ] || e2e_fail "exit code $E2E_EXIT after the second start"

@@ -11,16 +11,16 @@ e2e_start_xvfb
 e2e_start_orvanta
 e2e_wait_window
 dat="$E2E_RUN_DIR/tracker.dat"
-dat_wait_size "$dat" 398 || e2e_fail "no 398-byte tracker.dat after the first pass"
+e2e_until e2e_size_is "$dat" 398 || e2e_fail "no 398-byte tracker.dat after the first pass"
 first="$E2E_TMP/first.dat"
 cp "$dat" "$first"
 
 e2e_keys z z x a w z
-dat_wait "$dat" i16 "$(dat_exp 2 1)" 5 || e2e_fail "the keys did not reach the file"
+e2e_until dat_is "$dat" i16 "$(dat_exp 2 1)" 5 || e2e_fail "the keys did not reach the file"
 
 # N at the first prompt: nothing changes (the file is written again as is).
 e2e_keys F12 n z
-dat_wait "$dat" i16 "$(dat_exp 2 1)" 10 || e2e_fail "no key acted after N at the first prompt"
+e2e_until dat_is "$dat" i16 "$(dat_exp 2 1)" 10 || e2e_fail "no key acted after N at the first prompt"
 dat_expect "$dat" i8 0 2
 dat_expect "$dat" i8 "$(dat_ring 2)" 2
 
@@ -30,7 +30,7 @@ e2e_capture "$E2E_SHOTS/reset-first-prompt.png"
 e2e_keys y
 e2e_capture "$E2E_SHOTS/reset-second-prompt.png"
 e2e_keys n
-dat_wait_same "$dat" "$first" || e2e_fail "the file after Y, N differs from the first start's"
+e2e_until cmp -s "$dat" "$first" || e2e_fail "the file after Y, N differs from the first start's"
 e2e_close_window
 [ "$E2E_EXIT" = 0 ] || e2e_fail "exit code $E2E_EXIT after closing the window"
 e2e_log "ok"

@@ -27,7 +27,7 @@ tab_with_shift_held() {
 
 # wait_binding CONTROL KEY_INDEX: until tracker.dat holds the binding.
 wait_binding() {
-  dat_wait "$dat" f4 "$(dat_control "$1")" "$2" ||
+  e2e_until dat_is "$dat" f4 "$(dat_control "$1")" "$2" ||
     e2e_fail "$way: control $1 is bound to $(dat_read "$dat" f4 "$(dat_control "$1")"), not $2"
 }
 
@@ -35,20 +35,13 @@ for way in shift_plus_tab tab_with_shift_held; do
   e2e_start_orvanta
   e2e_wait_window
   dat="$E2E_RUN_DIR/tracker.dat"
-  dat_wait_size "$dat" 398 || e2e_fail "no tracker.dat after the start"
+  e2e_until e2e_size_is "$dat" 398 || e2e_fail "no tracker.dat after the start"
   sleep 0.5
 
-  # Main screen: a pass, so a save. The file's time is set back first, so
-  # the save shows as a change of it (its bytes stay the same).
-  touch -d "2000-01-01 00:00:00" "$dat"
-  before="$(stat -c %Y "$dat")"
+  # Main screen: a pass, so a save (of the same bytes).
+  e2e_backdate "$dat"
   "$way"
-  saved=0
-  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
-    [ "$(stat -c %Y "$dat")" != "$before" ] && { saved=1; break; }
-    sleep 0.1
-  done
-  ((saved)) || e2e_fail "$way: Shift+Tab made no pass on the main screen"
+  e2e_until e2e_written "$dat" || e2e_fail "$way: Shift+Tab made no pass on the main screen"
 
   # Controls screen: control 11 (Q) waits for a new key; Shift+Tab is
   # refused and ends the wait, so the K after it binds nothing. Then control

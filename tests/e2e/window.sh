@@ -18,7 +18,7 @@ size="$(e2e_window_size)"
 
 dat="$E2E_RUN_DIR/tracker.dat"
 # Start-up writes the file with character 1 selected (byte 0).
-e2e_wait_byte "$dat" 0 1 || e2e_fail "tracker.dat was not written with character 1 at start-up"
+e2e_until e2e_byte_is "$dat" 0 1 || e2e_fail "tracker.dat was not written with character 1 at start-up"
 
 e2e_keys z x c
 e2e_running || e2e_fail "orvanta ended after a few keys"
@@ -30,7 +30,7 @@ e2e_keys a
 sleep 0.5
 [ "$(e2e_file_byte "$dat" 0)" = "1" ] || e2e_fail "the key that ended the pause reached the tracker"
 e2e_keys a
-e2e_wait_byte "$dat" 0 2 || e2e_fail "A after the pause did not select character 2"
+e2e_until e2e_byte_is "$dat" 0 2 || e2e_fail "A after the pause did not select character 2"
 sleep 0.5
 [ "$(e2e_file_byte "$dat" 0)" = "2" ] || e2e_fail "a key acted twice"
 
@@ -52,14 +52,9 @@ mkdir -p "$E2E_TMP/no-icon/data"
 cp "$E2E_SOURCE/data/font.png" "$E2E_SOURCE/data/graphics.png" "$E2E_TMP/no-icon/data/"
 
 wait_for_error_box() {
-  local i
-  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
-    # The box takes Esc once it has been on screen a moment.
-    grep -qxF "Error 258: Invalid handle (data/icon.png: file not found)" "$E2E_RUN_DIR/stderr.txt" 2>/dev/null &&
-      { sleep 0.6; return 0; }
-    sleep 0.1
-  done
-  e2e_fail "no error 258 naming the missing data/icon.png"
+  e2e_until grep -qxF "Error 258: Invalid handle (data/icon.png: file not found)" "$E2E_RUN_DIR/stderr.txt" ||
+    e2e_fail "no error 258 naming the missing data/icon.png"
+  sleep 0.6  # the box takes Esc once it has been on screen a moment
 }
 
 # Keys typed at the box never reach the program; Enter continues.
@@ -69,7 +64,7 @@ wait_for_error_box
 e2e_capture "$E2E_SHOTS/window-error-box.png"
 e2e_keys a
 e2e_keys Return
-e2e_wait_byte "$E2E_RUN_DIR/tracker.dat" 0 1 || e2e_fail "Enter at the error box did not continue start-up"
+e2e_until e2e_byte_is "$E2E_RUN_DIR/tracker.dat" 0 1 || e2e_fail "Enter at the error box did not continue start-up"
 sleep 0.5
 [ "$(e2e_file_byte "$E2E_RUN_DIR/tracker.dat" 0)" = "1" ] || e2e_fail "a key typed at the error box reached the tracker"
 e2e_close_window

@@ -30,30 +30,6 @@ dat_expect() {
   [ "$got" = "$4" ] || e2e_fail "tracker.dat at $3 ($2): expected $4, found '${got}'"
 }
 
-# Polls while the program catches up with the keys; false after the wait.
-dat_wait() {
-  local i
-  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
-    [ "$(dat_read "$1" "$2" "$3")" = "$4" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-dat_wait_size() {
-  local i
-  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
-    [ "$(e2e_file_size "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-dat_wait_same() {
-  local i
-  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
-    cmp -s "$1" "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# dat_is FILE TYPE OFFSET VALUE: whether the field has the value (for
+# e2e_until while the program catches up with the keys).
+dat_is() { [ "$(dat_read "$1" "$2" "$3")" = "$4" ]; }

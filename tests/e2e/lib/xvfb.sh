@@ -7,12 +7,13 @@
 #   e2e_start_xvfb                 # exports DISPLAY
 #   e2e_start_orvanta              # E2E_RUN_DIR, ORVANTA_PID (optional arg:
 #                                  #  a file to place as tracker.dat first)
+#   e2e_launch                     # the same copy started again: ORVANTA_PID
 #   e2e_wait_window                # ORVANTA_WIN
 #   e2e_keys z x shift+z Escape    # xdotool key names, typed in order
 #   e2e_capture "$E2E_SHOTS/after-keys.png"
 #   e2e_close_window               # E2E_EXIT: the program's exit code
 #   e2e_wait_exit                  # the same, when it ends by itself
-#   e2e_wait_byte "$E2E_RUN_DIR/tracker.dat" 0 2   # a byte of a file
+#   e2e_until e2e_byte_is "$E2E_RUN_DIR/tracker.dat" 0 2   # polls a command
 #   e2e_fail "message"             # prints and exits 1 (cleanup still runs)
 #
 # Keys go through XTEST to the focused window, so they look exactly like a
@@ -30,6 +31,18 @@ E2E_EXIT=""
 E2E_WAIT_SECONDS=${E2E_WAIT_SECONDS:-30}
 
 e2e_log() { echo "[e2e] $*" >&2; }
+
+# e2e_until COMMAND [ARG...]: runs the command every tenth of a second until
+# it succeeds; false when it has not within E2E_WAIT_SECONDS. Every wait of
+# the scripts is one of these.
+e2e_until() {
+  local i
+  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 e2e_fail() {
   echo "[e2e] FAIL: $*" >&2
@@ -78,13 +91,11 @@ e2e_start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" \
     >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
-  local i
-  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
-    if [ -s "$fd_file" ]; then break; fi
+  xvfb_started() {
     kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-    sleep 0.1
-  done
-  [ -s "$fd_file" ] || e2e_fail "Xvfb gave no display number"
+    [ -s "$fd_file" ]
+  }
+  e2e_until xvfb_started || e2e_fail "Xvfb gave no display number"
   export DISPLAY=":$(head -n1 "$fd_file" | tr -d '[:space:]')"
   e2e_log "Xvfb on $DISPLAY"
 }
@@ -97,10 +108,17 @@ e2e_start_orvanta() {
   cp "$E2E_BINARY" "$E2E_RUN_DIR/orvanta"
   cp -r "$E2E_SOURCE/data" "$E2E_RUN_DIR/data"
   if [ $# -ge 1 ] && [ -n "$1" ]; then cp "$1" "$E2E_RUN_DIR/tracker.dat"; fi
+  e2e_launch
+}
+
+# e2e_launch [STDERR_FILE]: starts the program copied in E2E_RUN_DIR, from
+# another working folder; sets ORVANTA_PID. Its standard error goes to
+# E2E_RUN_DIR/stderr.txt unless another file is given.
+e2e_launch() {
   ORVANTA_WIN=""
   E2E_EXIT=""
   (cd "$E2E_TMP" && ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 \
-     exec "$E2E_RUN_DIR/orvanta" >"$E2E_RUN_DIR/stdout.txt" 2>"$E2E_RUN_DIR/stderr.txt") &
+     exec "$E2E_RUN_DIR/orvanta" >"$E2E_RUN_DIR/stdout.txt" 2>"${1:-$E2E_RUN_DIR/stderr.txt}") &
   ORVANTA_PID=$!
   e2e_log "started orvanta (pid $ORVANTA_PID) in $E2E_RUN_DIR"
 }
@@ -108,14 +126,14 @@ e2e_start_orvanta() {
 # Waits for the window titled "Orvanta" of the started program; sets
 # ORVANTA_WIN and gives it the keyboard focus.
 e2e_wait_window() {
-  local i ids=""
-  for ((i = 0; i < E2E_WAIT_SECONDS * 5; i++)); do
+  local ids=""
+  window_found() {
     ids="$(xdotool search --name '^Orvanta$' 2>/dev/null || true)"
-    [ -n "$ids" ] && break
+    [ -n "$ids" ] && return 0
     kill -0 "$ORVANTA_PID" 2>/dev/null || e2e_fail "orvanta ended before its window appeared"
-    sleep 0.2
-  done
-  [ -n "$ids" ] || e2e_fail "no window titled Orvanta within ${E2E_WAIT_SECONDS}s"
+    return 1
+  }
+  e2e_until window_found || e2e_fail "no window titled Orvanta within ${E2E_WAIT_SECONDS}s"
   ORVANTA_WIN="$(echo "$ids" | head -n1)"
   xdotool windowfocus --sync "$ORVANTA_WIN" 2>/dev/null || xdotool windowfocus "$ORVANTA_WIN"
   e2e_log "window $ORVANTA_WIN"
@@ -160,22 +178,19 @@ e2e_capture() {
 # exit code (124 when it had to be killed after E2E_WAIT_SECONDS). Call it
 # from the script's own shell, not inside $(...), so that wait sees the process.
 e2e_wait_exit() {
-  local i
-  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
-    kill -0 "$ORVANTA_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$ORVANTA_PID" 2>/dev/null; then
+  if e2e_until e2e_ended; then
+    wait "$ORVANTA_PID" 2>/dev/null
+    E2E_EXIT=$?
+  else
     kill -9 "$ORVANTA_PID" 2>/dev/null
     wait "$ORVANTA_PID" 2>/dev/null
     E2E_EXIT=124
-  else
-    wait "$ORVANTA_PID" 2>/dev/null
-    E2E_EXIT=$?
   fi
   ORVANTA_PID=""
   e2e_log "orvanta ended with exit code $E2E_EXIT"
 }
+
+e2e_ended() { ! kill -0 "$ORVANTA_PID" 2>/dev/null; }
 
 # Closes the window (with no window manager, xdotool destroys it) and waits
 # for the program to end; E2E_EXIT gets its exit code.
@@ -192,18 +207,20 @@ e2e_file_byte() {
   echo "${v:--1}"
 }
 
-# e2e_wait_byte FILE OFFSET VALUE: waits up to E2E_WAIT_SECONDS for the byte
-# to take the value; false when it never does.
-e2e_wait_byte() {
-  local i
-  for ((i = 0; i < E2E_WAIT_SECONDS * 10; i++)); do
-    [ "$(e2e_file_byte "$1" "$2")" = "$3" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# e2e_byte_is FILE OFFSET VALUE: whether the byte has the value.
+e2e_byte_is() { [ "$(e2e_file_byte "$1" "$2")" = "$3" ]; }
 
 # e2e_file_size FILE: its size in bytes, or -1 when missing.
 e2e_file_size() {
   if [ -f "$1" ]; then stat -c %s "$1"; else echo -1; fi
 }
+
+# e2e_size_is FILE SIZE: whether the file has that many bytes.
+e2e_size_is() { [ "$(e2e_file_size "$1")" = "$2" ]; }
+
+# e2e_backdate FILE: sets the file's time back, so that the program's next
+# write shows as a change of it (a save may well write the same bytes);
+# e2e_written FILE is true once it has.
+E2E_OLD_TIME="2000-01-01 00:00:00"
+e2e_backdate() { touch -d "$E2E_OLD_TIME" "$1"; }
+e2e_written() { [ "$(stat -c %Y "$1")" != "$(date -d "$E2E_OLD_TIME" +%s)" ]; }
