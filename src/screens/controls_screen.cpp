@@ -6,6 +6,7 @@
 
 #include "game/controls.h"
 #include "platform/rt.h"
+#include "screens/backdrop.h"
 #include "text/numbers.h"
 #include "tracker/main_screen.h"
 #include "tracker/progress_file.h"

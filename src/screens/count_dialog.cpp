@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/game_tables.h"
+#include "screens/backdrop.h"
 #include "text/font.h"
 #include "text/numbers.h"
 #include "tracker/main_screen.h"

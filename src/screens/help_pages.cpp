@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/rt.h"
+#include "screens/backdrop.h"
 #include "screens/controls_screen.h"
 #include "text/font.h"
 #include "text/numbers.h"
-#include "tracker/main_screen.h"
 #include "tracker/state.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/controls.h"
+#include "screens/backdrop.h"
 #include "tracker/main_screen.h"
 #include "tracker/state.h"
 

@@ -4,6 +4,7 @@
 
 #include "game/game_tables.h"
 #include "platform/rt.h"
+#include "screens/backdrop.h"
 #include "text/font.h"
 #include "text/numbers.h"
 #include "tracker/main_screen.h"
