@@ -8,6 +8,7 @@
 #include "platform/rt.h"
 #include "screens/backdrop.h"
 #include "text/numbers.h"
+#include "tracker/frame_tail.h"
 #include "tracker/main_screen.h"
 #include "tracker/progress_file.h"
 #include "tracker/state.h"
@@ -27,13 +28,6 @@ constexpr float kFirstControl = 1;
 constexpr float kLastControl = 16;
 constexpr float kLastUseControl = 7;   // controls 1-7 have Shift twins
 constexpr float kLastShiftableKey = 47;  // keys above this have no Shift variant
-
-// Paces and presents the frame just drawn, then reads a key without waiting.
-std::string present_and_read() {
-  rt_frame_limit(30);
-  rt_present();
-  return rt_read_key();
-}
 
 // The lowest plain key index whose key text is `key`, 0 when none is.
 float plain_key_index(const std::string& key) {
@@ -96,8 +90,7 @@ void draw_opening() {
     rt_draw_line(static_cast<float>(125 - 35 * i), static_cast<float>(79 - 21 * i),
                  static_cast<float>(195 + 35 * i), static_cast<float>(121 + 21 * i),
                  images.background_color);
-    rt_frame_limit(30);
-    rt_present();
+    pace_and_present();
   }
 }
 

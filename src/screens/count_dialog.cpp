@@ -9,6 +9,7 @@
 #include "screens/backdrop.h"
 #include "text/font.h"
 #include "text/numbers.h"
+#include "tracker/frame_tail.h"
 #include "tracker/main_screen.h"
 #include "tracker/state.h"
 
@@ -50,8 +51,7 @@ float ask_use_count(float category) {
   // frame. No key is read here; keys pressed meanwhile wait in the queue.
   for (int i = 0; i <= 3; ++i) {
     rt_draw_line(133 - 27 * i, 87 - 12 * i, 187 + 27 * i, 113 + 12 * i, images.background_color);
-    rt_frame_limit(30);
-    rt_present();
+    pace_and_present();
   }
 
   int blink_counter = 0;
@@ -62,9 +62,7 @@ float ask_use_count(float category) {
       tick_animations();
       blink_counter += 1;
       if (blink_counter > 30) blink_counter = 0;
-      rt_frame_limit(30);
-      rt_present();
-      key = rt_read_key();
+      key = present_and_read();
     } while (key.empty());
 
     for (int d = 0; d <= 9; ++d) {

@@ -6,6 +6,7 @@
 
 #include "game/controls.h"
 #include "screens/backdrop.h"
+#include "tracker/frame_tail.h"
 #include "tracker/main_screen.h"
 #include "tracker/state.h"
 
@@ -40,9 +41,7 @@ float input_turn(float first_button) {
     do {
       draw_turn_dialog(static_cast<float>(points_used));
       tick_animations();
-      rt_frame_limit(30);
-      rt_present();
-      key = rt_read_key();
+      key = present_and_read();
     } while (key.empty());
 
     if (key == std::string(1, kEsc)) return 0;
