@@ -83,17 +83,6 @@ void ask_reset(float cursor, float editing) {
       controls.control_key(c) = controls.default_control_key(c);
 }
 
-// The black box that grows from the middle of the screen over the last
-// main-screen frame, four frames long. No key is read meanwhile.
-void draw_opening() {
-  for (int i = 0; i <= 3; ++i) {
-    rt_draw_line(static_cast<float>(125 - 35 * i), static_cast<float>(79 - 21 * i),
-                 static_cast<float>(195 + 35 * i), static_cast<float>(121 + 21 * i),
-                 images.background_color);
-    pace_and_present();
-  }
-}
-
 }  // namespace
 
 void bind_control(float control, float key) {
@@ -106,8 +95,8 @@ void controls_screen() {
   float cursor = 1;
   float editing = 0;
   capture_backdrop();
-  rt_set_dest(images.screen_image);
-  draw_opening();
+  // From the middle of the screen out to the screen's own box.
+  draw_opening(125, 79, 195, 121, 35, 21);
 
   for (;;) {
     highlight.highlight_pulse = 191;

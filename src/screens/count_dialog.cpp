@@ -45,14 +45,8 @@ float ask_use_count(float category) {
   count_dialog.count_sign = 1;
 
   capture_backdrop();
-  rt_set_dest(images.screen_image);
-
-  // Opening: a black box grows from the middle over the last main-screen
-  // frame. No key is read here; keys pressed meanwhile wait in the queue.
-  for (int i = 0; i <= 3; ++i) {
-    rt_draw_line(133 - 27 * i, 87 - 12 * i, 187 + 27 * i, 113 + 12 * i, images.background_color);
-    pace_and_present();
-  }
+  // From the middle of the screen out to the dialog's box.
+  draw_opening(133, 87, 187, 113, 27, 12);
 
   int blink_counter = 0;
   for (;;) {
