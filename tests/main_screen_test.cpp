@@ -366,7 +366,7 @@ TEST(MainScreenWindow, DISABLED_WriteHeadlessFrame) {
   HeadlessConfig config;
   config.idle_reads_at_end = 30;
   const HeadlessResult run = support::run_tracker(
-      dir, support::keys({"z", "z", "x", "a", "w", "Z", "5", support::kEnter, "d", "1", "3", support::kEnter, "e",
+      dir, support::keys({"z", "z", "x", "a", "w", "Z", "5", kKeyEnter, "d", "1", "3", kKeyEnter, "e",
                           support::kPgDn}), config);
   ASSERT_TRUE(run.script_done);
   ASSERT_FALSE(run.frames.empty());

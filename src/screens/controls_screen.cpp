@@ -17,13 +17,6 @@ HighlightState highlight;
 
 namespace {
 
-const std::string kKeyUp = std::string(1, '\0') + static_cast<char>(72);
-const std::string kKeyDown = std::string(1, '\0') + static_cast<char>(80);
-const std::string kKeyF1 = std::string(1, '\0') + static_cast<char>(59);
-const std::string kKeyF12 = std::string(1, '\0') + static_cast<char>(134);
-const std::string kKeyEnter(1, static_cast<char>(13));
-const std::string kKeyEsc(1, static_cast<char>(27));
-
 constexpr float kFirstControl = 1;
 constexpr float kLastControl = 16;
 constexpr float kLastUseControl = 7;   // controls 1-7 have Shift twins

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/controls.h"
 #include "game/game_tables.h"
 #include "screens/backdrop.h"
 #include "text/font.h"
@@ -17,9 +18,6 @@ CountDialogState count_dialog;
 
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kEnter = 13;
-constexpr char kBackspace = 8;
 constexpr unsigned char kCursorGlyph = 130;
 
 // Top-left corner of the dialog's box; its texts sit on an 8x14 grid there.
@@ -70,15 +68,15 @@ float ask_use_count(float category) {
       break;
     }
 
-    if (key == std::string(1, kEsc)) return 0;
-    if (key == std::string(1, kEnter)) {
+    if (key == kKeyEsc) return 0;
+    if (key == kKeyEnter) {
       float n = typed_count(next_digit_pos);
       if (n < 1) n = 1;
       return n * count_dialog.count_sign;
     }
     if (key == "-") {
       count_dialog.count_sign = count_dialog.count_sign == 1 ? -1 : 1;
-    } else if (key == std::string(1, kBackspace)) {
+    } else if (key == kKeyBackspace) {
       if (next_digit_pos > 1) {
         count_dialog.count_digits(next_digit_pos - 1) = -1;
         next_digit_pos -= 1;

@@ -14,8 +14,6 @@ TurnDialogState turn_dialog;
 
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kEnter = 13;
 constexpr int kMaxPoints = 7;
 constexpr int kSlots = 7;
 
@@ -44,8 +42,8 @@ float input_turn(float first_button) {
       key = present_and_read();
     } while (key.empty());
 
-    if (key == std::string(1, kEsc)) return 0;
-    if (key == std::string(1, kEnter)) {
+    if (key == kKeyEsc) return 0;
+    if (key == kKeyEnter) {
       flash_filled_slots();
       return -1;
     }
