@@ -17,6 +17,7 @@
 #include "game/game_tables.h"
 #include "platform/headless/headless.h"
 #include "platform/rt.h"
+#include "screens/backdrop.h"
 #include "text/font.h"
 #include "tracker/main_screen.h"
 #include "tracker/state.h"

@@ -241,7 +241,7 @@ TEST(HelpPages, TwoPagesOverTheBackdropEachTurnedByAnyKey) {
   support::write_fixture_data(dir.path);
   HeadlessConfig config;
   // Page 1 waits two idle frames before Esc turns it; F1 ends page 2.
-  config.script = {ScriptStep{2, {support::kEsc}}, ScriptStep{0, {support::kF1}}};
+  config.script = {ScriptStep{2, {kKeyEsc}}, ScriptStep{0, {kKeyF1}}};
   config.idle_reads_at_end = 1;
   int16_t help_pulse_after = 0;
   const HeadlessResult result = support::run_set_up(dir.path, config, [&help_pulse_after] {
@@ -289,7 +289,7 @@ TEST(ControlsScreenWindow, DISABLED_CaptureMatchesHeadlessFrame) {
   HeadlessConfig config;
   config.idle_reads_at_end = 100;  // settle, then more than one pulse cycle
   const HeadlessResult result =
-      support::run_tracker(dir, support::keys({support::kF1, support::kDown, support::kEnter, "b"}), config);
+      support::run_tracker(dir, support::keys({kKeyF1, kKeyDown, kKeyEnter, "b"}), config);
   ASSERT_GE(result.frames.size(), 100u);
 
   size_t best = SIZE_MAX;

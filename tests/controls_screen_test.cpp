@@ -17,13 +17,7 @@
 
 namespace {
 
-using support::kDown;
-using support::kEnter;
-using support::kEsc;
-using support::kF1;
-using support::kF12;
 using support::kPgUp;
-using support::kUp;
 
 std::vector<ScriptStep> operator+(std::vector<ScriptStep> a, const std::vector<ScriptStep>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -78,24 +72,25 @@ TEST(ControlsScreen, Rebinding) {
   };
   const std::vector<Case> cases = {
       {"control 1 to X: control 2 moves to the first free key, 4, and its twin to $",
-       support::keys({kF1, kEnter, "x", kEsc}),
+       support::keys({kKeyF1, kKeyEnter, "x", kKeyEsc}),
        {{1, 34}, {-7, 90}, {2, 4}, {-6, 60}}},
       {"Up then Down wraps round to control 1",
-       support::keys({kF1, kUp, kDown, kEnter, "x", kEsc}),
+       support::keys({kKeyF1, kKeyUp, kKeyDown, kKeyEnter, "x", kKeyEsc}),
        {{1, 34}, {-7, 90}, {2, 4}, {-6, 60}}},
       {"control 8 to PgUp: control 15 gets the key just given up",
-       support::keys({kF1, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kEnter, kPgUp, kEsc}),
+       support::keys({kKeyF1, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter,
+                      kPgUp, kKeyEsc}),
        {{8, 55}, {15, 1}}},
       {"control 7 to 1: its twin to !, control 8 to 4",
-       support::keys({kF1, kDown, kDown, kDown, kDown, kDown, kDown, kEnter, "1", kEsc}),
+       support::keys({kKeyF1, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, "1", kKeyEsc}),
        {{7, 1}, {-1, 57}, {8, 4}}},
-      {"Space refused for control 1", support::keys({kF1, kEnter, " ", kEsc}), {}},
-      {"Space accepted for control 16", support::keys({kF1, kUp, kEnter, " ", kEsc}), {{16, 50}}},
-      {"an upper-case letter is refused", support::keys({kF1, kEnter, "X", kEsc}), {}},
-      {"a shifted symbol is refused", support::keys({kF1, kUp, kEnter, "$", kEsc}), {}},
-      {"the key a control already holds changes nothing", support::keys({kF1, kEnter, "z", kEsc}), {}},
+      {"Space refused for control 1", support::keys({kKeyF1, kKeyEnter, " ", kKeyEsc}), {}},
+      {"Space accepted for control 16", support::keys({kKeyF1, kKeyUp, kKeyEnter, " ", kKeyEsc}), {{16, 50}}},
+      {"an upper-case letter is refused", support::keys({kKeyF1, kKeyEnter, "X", kKeyEsc}), {}},
+      {"a shifted symbol is refused", support::keys({kKeyF1, kKeyUp, kKeyEnter, "$", kKeyEsc}), {}},
+      {"the key a control already holds changes nothing", support::keys({kKeyF1, kKeyEnter, "z", kKeyEsc}), {}},
       {"a key typed during the opening frames waits for the screen",
-       std::vector<ScriptStep>{ScriptStep{0, {kF1, kDown}}} + support::keys({kEnter, "b", kEsc}),
+       std::vector<ScriptStep>{ScriptStep{0, {kKeyF1, kKeyDown}}} + support::keys({kKeyEnter, "b", kKeyEsc}),
        {{2, 12}, {-6, 68}}},
   };
   for (const Case& c : cases) {
@@ -130,7 +125,7 @@ TEST(ControlsScreen, BindingsFromAFileAreTakenAsTheyAre) {
     std::vector<float> keys;
     for (auto [control, key] : defaults_with(c.in_file)) keys.push_back(key);
     const std::vector<uint8_t> file = file_with_bindings(keys);
-    const TrackerRun r = run(support::keys({kF1, kEnter, "x", kEsc}), &file);
+    const TrackerRun r = run(support::keys({kKeyF1, kKeyEnter, "x", kKeyEsc}), &file);
     EXPECT_EQ(bindings_of(r.saved), defaults_with(c.after));
   }
 }
@@ -138,9 +133,9 @@ TEST(ControlsScreen, BindingsFromAFileAreTakenAsTheyAre) {
 // Whatever key ends edit mode, the next Esc leaves the screen, so the z after
 // it adds a use on the main screen.
 TEST(ControlsScreen, AnyKeyWhileChoosingOnlyEndsEditMode) {
-  for (const std::string& key : std::vector<std::string>{kEsc, kEnter, kF1, kF12, "\t"}) {
+  for (const std::string& key : std::vector<std::string>{kKeyEsc, kKeyEnter, kKeyF1, kKeyF12, "\t"}) {
     SCOPED_TRACE(testing::PrintToString(key));
-    const TrackerRun r = run(support::keys({kF1, kEnter, key, kEsc, "z"}));
+    const TrackerRun r = run(support::keys({kKeyF1, kKeyEnter, key, kKeyEsc, "z"}));
     EXPECT_EQ(bindings_of(r.saved), defaults_with({}));
     EXPECT_GT(r.saved.character[1].category_exp[1], 0) << "z did not reach the main screen";
   }
@@ -154,12 +149,12 @@ TEST(ControlsScreen, ResetQuestion) {
     bool reset;
   };
   const std::vector<Case> cases = {
-      {{kF1, kF12, "y", kEsc}, true},
-      {{kF1, kF12, "Y", kEsc}, true},
-      {{kF1, kF12, "n", kEsc}, false},
-      {{kF1, kF12, "N", kEsc}, false},
+      {{kKeyF1, kKeyF12, "y", kKeyEsc}, true},
+      {{kKeyF1, kKeyF12, "Y", kKeyEsc}, true},
+      {{kKeyF1, kKeyF12, "n", kKeyEsc}, false},
+      {{kKeyF1, kKeyF12, "N", kKeyEsc}, false},
       // Esc, Enter, other letters and F1 leave the question open until the y.
-      {{kF1, kF12, kEsc, kEnter, "q", kF1, kF12, "y", kEsc}, true},
+      {{kKeyF1, kKeyF12, kKeyEsc, kKeyEnter, "q", kKeyF1, kKeyF12, "y", kKeyEsc}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.keys));
@@ -173,7 +168,7 @@ TEST(ControlsScreen, ResetQuestion) {
 }
 
 TEST(ControlsScreen, OpeningBoxesGrowOverTheUndarkenedMainScreen) {
-  const TrackerRun r = run(support::keys({kF1, kEsc}));
+  const TrackerRun r = run(support::keys({kKeyF1, kKeyEsc}));
   const std::vector<Frame>& f = r.result.frames;
   ASSERT_EQ(f.size(), 7u) << "main screen, four opening frames, the screen, main screen";
   const Frame& main = f[0];
@@ -221,13 +216,13 @@ TEST(ControlsScreen, WritesAfterEveryKeyButTheEscThatLeaves) {
     std::string writes;  // per key: W when the file was written after it
   };
   const std::vector<Case> cases = {
-      {{kEsc}, "-"},
-      {{kDown, kUp, "q", kEsc}, "WWW-"},
-      {{kEnter, kEsc, kEsc}, "WW-"},
-      {{kEnter, "x", kEsc}, "WW-"},
-      {{kF1, "a", "b", kEsc}, "--W-"},           // once the help pages have closed
-      {{kF12, kEsc, kEnter, "q", "N", kEsc}, "----W-"},  // not while the question is open
-      {{kF12, "y", kEsc}, "-W-"},
+      {{kKeyEsc}, "-"},
+      {{kKeyDown, kKeyUp, "q", kKeyEsc}, "WWW-"},
+      {{kKeyEnter, kKeyEsc, kKeyEsc}, "WW-"},
+      {{kKeyEnter, "x", kKeyEsc}, "WW-"},
+      {{kKeyF1, "a", "b", kKeyEsc}, "--W-"},           // once the help pages have closed
+      {{kKeyF12, kKeyEsc, kKeyEnter, "q", "N", kKeyEsc}, "----W-"},  // not while the question is open
+      {{kKeyF12, "y", kKeyEsc}, "-W-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.keys));

@@ -18,9 +18,6 @@ namespace {
 
 using support::fixture_glyph_color;
 using support::fixture_glyph_width;
-using support::kBackspace;
-using support::kEnter;
-using support::kEsc;
 
 constexpr Color kBlack = 0xFF000000u;
 constexpr Color kScreenFill = 0xFFC86432u;   // the frame the dialog opens over
@@ -78,27 +75,27 @@ TEST_P(CountKeys, ReturnsTheTypedCount) {
 INSTANTIATE_TEST_SUITE_P(
     Sequences, CountKeys,
     ::testing::Values(
-        CountCase{"Hundred", {"1", "0", "0", kEnter}, 100},
-        CountCase{"FourthDigitRefused", {"1", "2", "3", "4", kEnter}, 123},
-        CountCase{"LeadingZeroRefusedAfterBackspace", {"5", kBackspace, "0", kEnter}, 1},
-        CountCase{"LeadingZeroRefused", {"0", "7", kEnter}, 7},
-        CountCase{"MinusFirst", {"-", "4", "2", kEnter}, -42},
-        CountCase{"MinusBetween", {"4", "-", "2", kEnter}, -42},
-        CountCase{"MinusLast", {"4", "2", "-", kEnter}, -42},
-        CountCase{"EnterAlone", {kEnter}, 1},
-        CountCase{"MinusEnter", {"-", kEnter}, -1},
-        CountCase{"MinusTwice", {"-", "-", kEnter}, 1},
-        CountCase{"EscAlone", {kEsc}, 0},
-        CountCase{"EscAfterDigits", {"-", "9", "9", kEsc}, 0},
-        CountCase{"BackspaceThenDigits", {"9", "8", kBackspace, kBackspace, kBackspace, "3", kEnter}, 3},
-        CountCase{"OtherKeysIgnored", {"a", "Z", "+", support::kF1, "6", kEnter}, 6}),
+        CountCase{"Hundred", {"1", "0", "0", kKeyEnter}, 100},
+        CountCase{"FourthDigitRefused", {"1", "2", "3", "4", kKeyEnter}, 123},
+        CountCase{"LeadingZeroRefusedAfterBackspace", {"5", kKeyBackspace, "0", kKeyEnter}, 1},
+        CountCase{"LeadingZeroRefused", {"0", "7", kKeyEnter}, 7},
+        CountCase{"MinusFirst", {"-", "4", "2", kKeyEnter}, -42},
+        CountCase{"MinusBetween", {"4", "-", "2", kKeyEnter}, -42},
+        CountCase{"MinusLast", {"4", "2", "-", kKeyEnter}, -42},
+        CountCase{"EnterAlone", {kKeyEnter}, 1},
+        CountCase{"MinusEnter", {"-", kKeyEnter}, -1},
+        CountCase{"MinusTwice", {"-", "-", kKeyEnter}, 1},
+        CountCase{"EscAlone", {kKeyEsc}, 0},
+        CountCase{"EscAfterDigits", {"-", "9", "9", kKeyEsc}, 0},
+        CountCase{"BackspaceThenDigits", {"9", "8", kKeyBackspace, kKeyBackspace, kKeyBackspace, "3", kKeyEnter}, 3},
+        CountCase{"OtherKeysIgnored", {"a", "Z", "+", kKeyF1, "6", kKeyEnter}, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CountDialog, OpensWithAGrowingBoxOverTheLastMainScreenFrame) {
   support::TempDir dir;
   support::write_fixture_data(dir.path);
   // Shift+Z opens the dialog for category 1 from the real main screen.
-  HeadlessResult r = support::run_tracker(dir, support::keys({"Z", kEsc}));
+  HeadlessResult r = support::run_tracker(dir, support::keys({"Z", kKeyEsc}));
   ASSERT_GE(r.frames.size(), 6u);
   const Frame& last_main = r.frames[0];
   const int boxes[4][4] = {{133, 87, 187, 113}, {106, 75, 214, 125}, {79, 63, 241, 137}, {52, 51, 268, 149}};
@@ -123,7 +120,7 @@ TEST(CountDialog, OpensWithAGrowingBoxOverTheLastMainScreenFrame) {
 
 TEST(CountDialog, KeysTypedDuringTheOpeningAreActedOnAfterItInOrder) {
   int presented = 0;
-  const std::vector<std::string> typed = {"-", "4", "2", kEnter};
+  const std::vector<std::string> typed = {"-", "4", "2", kKeyEnter};
   DialogRun run = run_dialog({}, 1, [&] {
     // Typed while the four opening frames are shown.
     if (presented < 4) headless_type(typed[presented]);
@@ -142,7 +139,7 @@ TEST(CountDialog, KeysTypedDuringTheOpeningAreActedOnAfterItInOrder) {
 
 TEST(CountDialog, OpeningDoesNotAdvanceTheAnimations) {
   HeadlessConfig config;
-  config.script = {ScriptStep{1, {kEnter}}};
+  config.script = {ScriptStep{1, {kKeyEnter}}};
   support::run_set_up(support::shared_fixture_dir(), config, [] {
     anim.panel_flash(3) = 5;
     open_dialog(1);
@@ -153,31 +150,31 @@ TEST(CountDialog, OpeningDoesNotAdvanceTheAnimations) {
 
 TEST(CountDialog, CursorBlinksAndRestartsOnAnAcceptedDigitOnly) {
   // Loop frame i with nothing typed shows the cursor while i mod 31 < 15.
-  DialogRun idle = run_dialog({ScriptStep{40, {kEsc}}});
+  DialogRun idle = run_dialog({ScriptStep{40, {kKeyEsc}}});
   for (size_t i = 0; i <= 40; ++i)
     EXPECT_EQ(cursor_at(loop_frame(idle, i), 148), i % 31 < 15) << "frame " << i;
 
   // A digit read in loop frame 5 restarts the cycle under the next place.
-  DialogRun digit = run_dialog({ScriptStep{5, {"3"}}, ScriptStep{20, {kEsc}}});
+  DialogRun digit = run_dialog({ScriptStep{5, {"3"}}, ScriptStep{20, {kKeyEsc}}});
   for (size_t i = 6; i <= 25; ++i)
     EXPECT_EQ(cursor_at(loop_frame(digit, i), 156), i - 6 < 15) << "frame " << i;
   EXPECT_FALSE(cursor_at(loop_frame(digit, 6), 148));
 
   // The minus key leaves the cycle alone.
-  DialogRun minus = run_dialog({ScriptStep{5, {"-"}}, ScriptStep{35, {kEsc}}});
+  DialogRun minus = run_dialog({ScriptStep{5, {"-"}}, ScriptStep{35, {kKeyEsc}}});
   for (size_t i = 0; i <= 40; ++i)
     EXPECT_EQ(cursor_at(loop_frame(minus, i), 148), i % 31 < 15) << "frame " << i;
 }
 
 TEST(CountDialog, BackspaceWithNothingTypedChangesNothing) {
-  DialogRun idle = run_dialog({ScriptStep{40, {kEsc}}});
-  DialogRun back = run_dialog({ScriptStep{5, {kBackspace}}, ScriptStep{34, {kEsc}}});
+  DialogRun idle = run_dialog({ScriptStep{40, {kKeyEsc}}});
+  DialogRun back = run_dialog({ScriptStep{5, {kKeyBackspace}}, ScriptStep{34, {kKeyEsc}}});
   ASSERT_EQ(back.result.frames.size(), idle.result.frames.size());
   for (size_t i = 0; i < idle.result.frames.size(); ++i)
     EXPECT_EQ(back.result.frames[i].pixels, idle.result.frames[i].pixels) << "frame " << i;
 
   // A Backspace that removes a digit restarts the blink under the freed place.
-  DialogRun removed = run_dialog({ScriptStep{0, {"7"}}, ScriptStep{20, {kBackspace}}, ScriptStep{5, {kEsc}}});
+  DialogRun removed = run_dialog({ScriptStep{0, {"7"}}, ScriptStep{20, {kKeyBackspace}}, ScriptStep{5, {kKeyEsc}}});
   EXPECT_TRUE(cursor_at(loop_frame(removed, 22), 148));
   EXPECT_EQ(loop_frame(removed, 22).at(149, 94), fixture_glyph_color('1'));
 }
@@ -193,7 +190,7 @@ TEST(CountDialog, DrawsTheQuestionDigitsSignAndCursorOnTheGrid) {
   // Category 7's label is a blank and the icon of button 3.
   DialogRun run = run_dialog(
       {ScriptStep{0, {"-"}}, ScriptStep{0, {"4"}}, ScriptStep{0, {"0"}}, ScriptStep{0, {"5"}},
-       ScriptStep{0, {kEsc}}},
+       ScriptStep{0, {kKeyEsc}}},
       7);
   ASSERT_EQ(run.result.frames.size(), 9u);
 

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controls.h"
 #include "platform/headless/headless.h"
 #include "platform/rt.h"
 #include "progress_layout.h"
@@ -79,8 +80,8 @@ TEST(FileFaults, SavesThatFailAreReportedAndNothingIsLost) {
   // rebound to K on the controls screen, the ring on; the fault is lifted
   // there, and one more use (3 EXP and 2 for the ring) makes a pass.
   const std::vector<ScriptStep> script =
-      support::keys({"z", "z", "x", "a", "Z", "5", support::kEnter, support::kF1, support::kDown,
-                     support::kDown, support::kEnter, "k", support::kEsc, "w", "z"});
+      support::keys({"z", "z", "x", "a", "Z", "5", kKeyEnter, kKeyF1, kKeyDown,
+                     kKeyDown, kKeyEnter, "k", kKeyEsc, "w", "z"});
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -227,7 +227,7 @@ const std::vector<Case>& cases() {
          EXPECT_EQ(progress.last_turn_buttons(1, 2), 0);
          expect_exp(1, {0, 0, 0, 0, 0, 0, 0});
        }},
-      {"F1 opens the controls screen", [] {}, support::kF1, {"\r", "k", "\x1b"},
+      {"F1 opens the controls screen", [] {}, kKeyF1, {"\r", "k", "\x1b"},
        [] {
          EXPECT_EQ(controls.control_key(1), 21.0f);   // K
          EXPECT_EQ(controls.control_key(-7), 77.0f);  // its Shift twin
@@ -237,7 +237,7 @@ const std::vector<Case>& cases() {
          select(3);
          exp(3, 2) = 9;
        },
-       support::kF12, {"y", "n"},
+       kKeyF12, {"y", "n"},
        [] {
          EXPECT_EQ(progress.current_character, 1);
          EXPECT_EQ(exp(3, 2), 0);

@@ -45,13 +45,13 @@ std::vector<WeightedKey> storm_mix() {
     if (c <= 7) mix.push_back({controls.key_text(rt_index(controls.default_control_key(c - 8))), 1});
   }
   for (char d = '0'; d <= '9'; ++d) mix.push_back({std::string(1, d), 1});
-  for (const std::string& k : {std::string("-"), support::kBackspace, std::string("y"), std::string("n"),
-                               std::string("Y"), std::string("N"), support::kUp, support::kDown})
+  for (const std::string& k : {std::string("-"), kKeyBackspace, std::string("y"), std::string("n"),
+                               std::string("Y"), std::string("N"), kKeyUp, kKeyDown})
     mix.push_back({k, 2});
-  mix.push_back({support::kEnter, 5});
-  mix.push_back({support::kEsc, 4});
-  mix.push_back({support::kF1, 1});
-  mix.push_back({support::kF12, 1});
+  mix.push_back({kKeyEnter, 5});
+  mix.push_back({kKeyEsc, 4});
+  mix.push_back({kKeyF1, 1});
+  mix.push_back({kKeyF12, 1});
   for (char c : std::string("plomb")) mix.push_back({std::string(1, c), 1});
   mix.push_back({"", 3});  // placeholder: a random byte
   mix.push_back({"", 1});  // placeholder: a random extended key
@@ -97,27 +97,27 @@ std::vector<ScriptStep> storm_script(uint32_t seed, int count) {
         keys.push_back(default_key(-1 - small(rng) % 7));
         if (chance(25)) keys.push_back("-");
         for (int n = 1 + small(rng) % 3; n > 0; --n) keys.push_back(std::to_string(digit(rng)));
-        if (chance(15)) keys.push_back(support::kBackspace);
-        keys.push_back(chance(85) ? support::kEnter : support::kEsc);
+        if (chance(15)) keys.push_back(kKeyBackspace);
+        keys.push_back(chance(85) ? kKeyEnter : kKeyEsc);
         break;
       }
       case 2: {  // a turn
         for (int n = 1 + small(rng) % 5; n > 0; --n) keys.push_back(default_key(8 + small(rng) % 3));
-        keys.push_back(chance(80) ? support::kEnter : support::kEsc);
+        keys.push_back(chance(80) ? kKeyEnter : kKeyEsc);
         break;
       }
       case 3: {  // the controls screen
-        keys.push_back(support::kF1);
-        for (int n = small(rng) % 8; n > 0; --n) keys.push_back(chance(50) ? support::kUp : support::kDown);
-        keys.push_back(support::kEnter);
+        keys.push_back(kKeyF1);
+        for (int n = small(rng) % 8; n > 0; --n) keys.push_back(chance(50) ? kKeyUp : kKeyDown);
+        keys.push_back(kKeyEnter);
         keys.push_back(any_key());
-        if (chance(30)) keys.insert(keys.end(), {support::kF1, any_key(), any_key()});
-        if (chance(20)) keys.insert(keys.end(), {support::kF12, yes_no()});
-        keys.push_back(support::kEsc);
+        if (chance(30)) keys.insert(keys.end(), {kKeyF1, any_key(), any_key()});
+        if (chance(20)) keys.insert(keys.end(), {kKeyF12, yes_no()});
+        keys.push_back(kKeyEsc);
         break;
       }
       case 4:  // reset, or not
-        keys.insert(keys.end(), {support::kF12, yes_no(), yes_no()});
+        keys.insert(keys.end(), {kKeyF12, yes_no(), yes_no()});
         break;
       case 5:
         for (char c : std::string("plomb")) keys.push_back(std::string(1, c));
@@ -127,7 +127,7 @@ std::vector<ScriptStep> storm_script(uint32_t seed, int count) {
           keys.push_back(default_key(control));
         break;
       default:  // every category of the selected character to its cap
-        for (int m = 1; m <= 7; ++m) keys.insert(keys.end(), {default_key(-8 + m), "9", "9", "9", support::kEnter});
+        for (int m = 1; m <= 7; ++m) keys.insert(keys.end(), {default_key(-8 + m), "9", "9", "9", kKeyEnter});
         break;
     }
   }

@@ -334,24 +334,6 @@ TEST(TickAnimations, StepsEveryCounterWithinItsRange) {
   EXPECT_TRUE(headless_errors().empty());
 }
 
-TEST_F(MainScreenTest, BackdropIsTheScreenDarkenedByHalf) {
-  rt_set_dest(images.screen_image);
-  rt_clear_image(rt_rgb(1, 2, 3));
-  rt_draw_line(10, 20, 19, 29, rt_rgb(255, 255, 255));
-  capture_backdrop();
-
-  const Frame b = headless_image(images.backdrop_image);
-  EXPECT_TRUE(box_is(b, 10, 20, 10, 10, rt_rgb(127, 127, 127)));
-  EXPECT_EQ(b.at(0, 0), rt_rgb(0, 1, 1));
-  EXPECT_EQ(b.at(319, 199), rt_rgb(0, 1, 1));
-  EXPECT_EQ(b.at(20, 20), rt_rgb(0, 1, 1));
-
-  // It returns with the screen as source and the backdrop as destination.
-  rt_draw_line(0, 0, 0, 0, rt_rgb(9, 9, 9));
-  EXPECT_EQ(headless_image(images.backdrop_image).at(0, 0), rt_rgb(9, 9, 9));
-  EXPECT_EQ(rt_read_pixel(10, 20), rt_rgb(255, 255, 255));
-}
-
 TEST_F(MainScreenTest, DamagedStatesDrawWithoutFault) {
   // An empty tracker.dat selects character 0, which has no moves.
   progress.current_character = 0;
@@ -384,7 +366,7 @@ TEST(MainScreenWindow, DISABLED_WriteHeadlessFrame) {
   HeadlessConfig config;
   config.idle_reads_at_end = 30;
   const HeadlessResult run = support::run_tracker(
-      dir, support::keys({"z", "z", "x", "a", "w", "Z", "5", support::kEnter, "d", "1", "3", support::kEnter, "e",
+      dir, support::keys({"z", "z", "x", "a", "w", "Z", "5", kKeyEnter, "d", "1", "3", kKeyEnter, "e",
                           support::kPgDn}), config);
   ASSERT_TRUE(run.script_done);
   ASSERT_FALSE(run.frames.empty());

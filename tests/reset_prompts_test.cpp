@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "game/controls.h"
 #include "progress_layout.h"
 #include "support.h"
 #include "tracker/state.h"
 
 namespace {
 
-using support::kEnter;
-using support::kEsc;
-using support::kF12;
 using support::TempDir;
 namespace L = layout;
 
@@ -82,7 +80,7 @@ TEST_F(ResetPromptsTest, OnlyYThenNResets) {
       {{"n"}, {S::ResetPrompt, S::Main}, false},
       {{"N"}, {S::ResetPrompt, S::Main}, false},
       {{"y", "y"}, {S::ResetPrompt, S::CancelPrompt, S::Main}, false},
-      {{kEsc, kEnter, kF12, "q", "y", kEsc, kEnter, kF12, "q", "n"},
+      {{kKeyEsc, kKeyEnter, kKeyF12, "q", "y", kKeyEsc, kKeyEnter, kKeyF12, "q", "n"},
        {S::ResetPrompt, S::ResetPrompt, S::ResetPrompt, S::ResetPrompt, S::ResetPrompt,
         S::CancelPrompt, S::CancelPrompt, S::CancelPrompt, S::CancelPrompt, S::CancelPrompt, S::Main},
        true},
@@ -92,7 +90,7 @@ TEST_F(ResetPromptsTest, OnlyYThenNResets) {
     for (const auto& a : c.answers) trace += (a.size() == 1 && a[0] >= ' ' ? a : "<key>") + " ";
     SCOPED_TRACE(trace);
     support::write_bytes(dat(), busy_file());
-    std::vector<ScriptStep> script = support::keys({kF12});
+    std::vector<ScriptStep> script = support::keys({kKeyF12});
     for (const auto& a : c.answers) script.push_back(ScriptStep{0, {a}});
 
     const HeadlessResult r = support::run_tracker(dir, script);
@@ -107,7 +105,7 @@ TEST_F(ResetPromptsTest, OnlyYThenNResets) {
 
 TEST_F(ResetPromptsTest, PromptsDrawTheirTextInABlackBoxOverTheBackdrop) {
   support::write_bytes(dat(), busy_file());
-  const HeadlessResult r = support::run_tracker(dir, support::keys({kF12, "y"}));
+  const HeadlessResult r = support::run_tracker(dir, support::keys({kKeyF12, "y"}));
   ASSERT_EQ(r.frames.size(), 3u);
   const uint32_t black = 0xFF000000u;
   for (const Frame* f : {&r.frames[1], &r.frames[2]}) {
@@ -130,7 +128,7 @@ TEST_F(ResetPromptsTest, AnimationsRunOnBehindThePrompt) {
   // "z" arms panel 1's flash at 5; the frame that reads F12 shows 5 and
   // ticks to 4; four prompt frames run it out.
   const HeadlessResult r =
-      support::run_tracker(dir, {ScriptStep{0, {"z"}}, ScriptStep{0, {kF12}}, ScriptStep{4, {}}});
+      support::run_tracker(dir, {ScriptStep{0, {"z"}}, ScriptStep{0, {kKeyF12}}, ScriptStep{4, {}}});
   ASSERT_FALSE(r.frames.empty());
   EXPECT_EQ(shown(r.frames.back()), Shown::ResetPrompt);
   EXPECT_EQ(anim.panel_flash(1), 0);
@@ -154,7 +152,7 @@ TEST_F(ResetPromptsTest, TheHiddenSequence) {
       {{"p", "l", "o", "m", "b", "x"}, 0},
       {{"p", "l", "o", "m", "b", "p", "l", "o", "m", "b"}, 0},
       {{"p", "l", "o", "m", "b", "x", "p", "l", "o", "m", "b"}, 5},
-      {{"p", "l", "o", "m", "b", kF12, "n"}, 0},
+      {{"p", "l", "o", "m", "b", kKeyF12, "n"}, 0},
       // Selecting a character ends the mode first, so that key then counts
       // as the first letter.
       {{"p", "l", "o", "m", "b", "p"}, 1, [](auto& b) { L::put_f32(b, L::control_key(11), 26); }},

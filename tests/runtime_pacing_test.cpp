@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controls.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/rt.h"
@@ -145,12 +146,12 @@ void read_keys_for_ever() {
 TEST(RuntimeHeadless, ScriptStepsIdleReadsAndTheEnd) {
   g_keys.clear();
   HeadlessConfig config;
-  config.script = {{2, {"a", "b"}}, {0, {}}, {1, {support::kF1}}};
+  config.script = {{2, {"a", "b"}}, {0, {}}, {1, {kKeyF1}}};
   config.idle_reads_at_end = 3;
   const HeadlessResult r = headless_run(config, read_keys_for_ever);
   EXPECT_TRUE(r.script_done);
   EXPECT_FALSE(r.ended);
-  EXPECT_EQ(g_keys, (std::vector<std::string>{"", "", "a", "b", "", support::kF1, "", "", ""}));
+  EXPECT_EQ(g_keys, (std::vector<std::string>{"", "", "a", "b", "", kKeyF1, "", "", ""}));
 }
 
 TEST(RuntimeHeadless, AStepOfSixteenKeysLosesTheLast) {

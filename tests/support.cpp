@@ -168,15 +168,8 @@ void ReadOnly::undo() {
 
 std::string ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
 
-const std::string kF1 = ext(59);
-const std::string kF12 = ext(134);
-const std::string kUp = ext(72);
-const std::string kDown = ext(80);
 const std::string kPgUp = ext(73);
 const std::string kPgDn = ext(81);
-const std::string kEnter = "\r";
-const std::string kEsc = "\x1b";
-const std::string kBackspace = "\b";
 
 std::vector<ScriptStep> keys(std::initializer_list<std::string> texts) {
   std::vector<ScriptStep> steps;

@@ -89,8 +89,10 @@ class ReadOnly {
 };
 
 // ---- keys -------------------------------------------------------------------
+// The fixed keys (Enter, Esc, F1, ...) are the product's, kKeyEnter and the
+// others beside the key tables in game/controls.h.
 std::string ext(int scan);  // an extended key: a zero byte and the scan code
-extern const std::string kF1, kF12, kUp, kDown, kPgUp, kPgDn, kEnter, kEsc, kBackspace;
+extern const std::string kPgUp, kPgDn;
 
 // One step per key, each typed when the program next reads the queue.
 std::vector<ScriptStep> keys(std::initializer_list<std::string> texts);

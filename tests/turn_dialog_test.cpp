@@ -18,8 +18,6 @@ namespace {
 
 using support::cell_marker;
 using support::kButtonIcon;
-using support::kEnter;
-using support::kEsc;
 using support::kTurnFrame;
 
 constexpr Color kScreenFill = 0xFFC86432u;  // the frame the dialog opens over
@@ -85,18 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 1, 1, 1, 1, 1, 1}, {5, 5, 5, 5, 5, 5, 5}},
         TurnCase{"TwosThenOne", 2, {"2", "2", "3", "1"}, -1,
                  {2, 2, 2, 1, 0, 0, 0}, {5, 5, 5, 5, 0, 0, 0}},
-        TurnCase{"EnterAtOnce", 2, {kEnter}, -1, {2, 0, 0, 0, 0, 0, 0}, {5, 0, 0, 0, 0, 0, 0}},
-        TurnCase{"EnterEarly", 1, {"2", kEnter}, -1, {1, 2, 0, 0, 0, 0, 0}, {5, 5, 0, 0, 0, 0, 0}},
+        TurnCase{"EnterAtOnce", 2, {kKeyEnter}, -1, {2, 0, 0, 0, 0, 0, 0}, {5, 0, 0, 0, 0, 0, 0}},
+        TurnCase{"EnterEarly", 1, {"2", kKeyEnter}, -1, {1, 2, 0, 0, 0, 0, 0}, {5, 5, 0, 0, 0, 0, 0}},
         // Esc keeps the buttons and leaves the flashes running.
-        TurnCase{"Esc", 1, {"2", kEsc}, 0, {1, 2, 0, 0, 0, 0, 0}, {3, 4, 0, 0, 0, 0, 0}},
-        TurnCase{"UnboundKeysIgnored", 1, {"a", support::kBackspace, "-", "Z", "4", kEnter}, -1,
+        TurnCase{"Esc", 1, {"2", kKeyEsc}, 0, {1, 2, 0, 0, 0, 0, 0}, {3, 4, 0, 0, 0, 0, 0}},
+        TurnCase{"UnboundKeysIgnored", 1, {"a", kKeyBackspace, "-", "Z", "4", kKeyEnter}, -1,
                  {1, 0, 0, 0, 0, 0, 0}, {5, 0, 0, 0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TurnDialog, FollowsTheCurrentBindingsAndTheLowerNumberedControlWins) {
   // "3" (key 3) now bound to controls 9 and 10, "q" (key 27) to control 8;
   // "1" and "2" are bound to nothing.
-  DialogRun run = run_dialog(1, {"1", "2", "3", "q", kEnter}, {{8, 27}, {9, 3}});
+  DialogRun run = run_dialog(1, {"1", "2", "3", "q", kKeyEnter}, {{8, 27}, {9, 3}});
   EXPECT_EQ(run.value, -1);
   EXPECT_EQ(run.turn, (std::vector<int>{1, 2, 1, 0, 0, 0, 0}));
 }
@@ -111,7 +109,7 @@ TEST(TurnDialog, DrawsFrameBarAndIcons) {
   const uint32_t frame_cell = cell_marker(kTurnFrame);
 
   // One point used: the bar spans x 17 to 112.
-  DialogRun one = run_dialog(1, {kEsc});
+  DialogRun one = run_dialog(1, {kKeyEsc});
   const Frame& f1 = one.result.frames.at(0);
   EXPECT_EQ(f1.at(2, 105), kDarkFill);
   EXPECT_EQ(f1.at(143, 154), kDarkFill);
@@ -125,7 +123,7 @@ TEST(TurnDialog, DrawsFrameBarAndIcons) {
   EXPECT_EQ(f1.at(35, 131), frame_cell);
 
   // Six points used: the bar spans x 17 to 32; each icon at its own step.
-  DialogRun six = run_dialog(3, {"3", kEsc});
+  DialogRun six = run_dialog(3, {"3", kKeyEsc});
   const Frame& f6 = six.result.frames.at(1);
   EXPECT_TRUE(in_box(f6, 17, 119, 32, 122, kRed));
   EXPECT_EQ(f6.at(33, 119), frame_cell);

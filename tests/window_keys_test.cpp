@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/controls.h"
+#include "platform/headless/headless.h"
 #include "platform/window/glut_keys.h"
 
 namespace {
@@ -129,6 +131,33 @@ TEST(WindowKeys, TranslatesEveryKindOfKey) {
       EXPECT_EQ(got.key.scan, c.scan);
     }
   }
+}
+
+// The fixed keys that the screens compare key texts with are the texts that
+// those keys of the window arrive as.
+TEST(WindowKeys, FixedKeysArriveAsTheTextsTheScreensCompare) {
+  struct Fixed {
+    const char* what;
+    bool special;
+    int code;
+    const std::string& text;
+  };
+  const Fixed cases[] = {
+      {"Enter", false, 13, kKeyEnter},          {"Esc", false, 27, kKeyEsc},
+      {"Backspace", false, 8, kKeyBackspace},   {"Up", true, GLUT_KEY_UP, kKeyUp},
+      {"Down", true, GLUT_KEY_DOWN, kKeyDown},  {"F1", true, GLUT_KEY_F1, kKeyF1},
+      {"F12", true, GLUT_KEY_F12, kKeyF12},
+  };
+  headless_begin();
+  for (const Fixed& c : cases) {
+    SCOPED_TRACE(c.what);
+    const KeyResult got = c.special ? translate_glut_special(c.code, kNone)
+                                    : translate_glut_char(static_cast<unsigned char>(c.code), kNone);
+    ASSERT_EQ(got.action, KeyAction::Queue);
+    ASSERT_TRUE(rt_queue_key(got.key));
+    EXPECT_EQ(rt_read_key(), c.text);
+  }
+  EXPECT_EQ(rt_read_key(), "");
 }
 
 }  // namespace

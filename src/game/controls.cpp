@@ -54,7 +54,7 @@ struct PlainRow {
   std::string text;
 };
 const PlainRow kPlainKeys[9] = {
-    {"Bksp", std::string(1, '\x08')},
+    {"Bksp", kKeyBackspace},
     {"Tab", std::string(1, '\x09')},
     {"Space", std::string(1, ' ')},
     {"Ins", std::string("\0\x52", 2)},

@@ -1,5 +1,5 @@
 // Controls -7..16, key indices 0..103, their labels, names, key texts and
-// default bindings, and the current bindings.
+// default bindings, the current bindings, and the fixed keys beside them.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,16 @@ struct ControlTables {
 };
 
 extern ControlTables controls;
+
+// The keys that no binding changes, as the key texts that reading a key
+// gives: the character, or for an extended key a zero byte and its scan code.
+inline const std::string kKeyEnter(1, '\r');
+inline const std::string kKeyEsc(1, '\x1b');
+inline const std::string kKeyBackspace(1, '\b');
+inline const std::string kKeyUp("\0\x48", 2);
+inline const std::string kKeyDown("\0\x50", 2);
+inline const std::string kKeyF1("\0\x3b", 2);
+inline const std::string kKeyF12("\0\x86", 2);
 
 void init_controls();
 

@@ -5,10 +5,10 @@
 
 #include "game/controls.h"
 #include "platform/rt.h"
+#include "screens/backdrop.h"
 #include "screens/controls_screen.h"
 #include "text/font.h"
 #include "text/numbers.h"
-#include "tracker/main_screen.h"
 #include "tracker/state.h"
 
 namespace {

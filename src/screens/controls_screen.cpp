@@ -6,7 +6,9 @@
 
 #include "game/controls.h"
 #include "platform/rt.h"
+#include "screens/backdrop.h"
 #include "text/numbers.h"
+#include "tracker/frame_tail.h"
 #include "tracker/main_screen.h"
 #include "tracker/progress_file.h"
 #include "tracker/state.h"
@@ -15,24 +17,10 @@ HighlightState highlight;
 
 namespace {
 
-const std::string kKeyUp = std::string(1, '\0') + static_cast<char>(72);
-const std::string kKeyDown = std::string(1, '\0') + static_cast<char>(80);
-const std::string kKeyF1 = std::string(1, '\0') + static_cast<char>(59);
-const std::string kKeyF12 = std::string(1, '\0') + static_cast<char>(134);
-const std::string kKeyEnter(1, static_cast<char>(13));
-const std::string kKeyEsc(1, static_cast<char>(27));
-
 constexpr float kFirstControl = 1;
 constexpr float kLastControl = 16;
 constexpr float kLastUseControl = 7;   // controls 1-7 have Shift twins
 constexpr float kLastShiftableKey = 47;  // keys above this have no Shift variant
-
-// Paces and presents the frame just drawn, then reads a key without waiting.
-std::string present_and_read() {
-  rt_frame_limit(30);
-  rt_present();
-  return rt_read_key();
-}
 
 // The lowest plain key index whose key text is `key`, 0 when none is.
 float plain_key_index(const std::string& key) {
@@ -88,18 +76,6 @@ void ask_reset(float cursor, float editing) {
       controls.control_key(c) = controls.default_control_key(c);
 }
 
-// The black box that grows from the middle of the screen over the last
-// main-screen frame, four frames long. No key is read meanwhile.
-void draw_opening() {
-  for (int i = 0; i <= 3; ++i) {
-    rt_draw_line(static_cast<float>(125 - 35 * i), static_cast<float>(79 - 21 * i),
-                 static_cast<float>(195 + 35 * i), static_cast<float>(121 + 21 * i),
-                 images.background_color);
-    rt_frame_limit(30);
-    rt_present();
-  }
-}
-
 }  // namespace
 
 void bind_control(float control, float key) {
@@ -112,8 +88,8 @@ void controls_screen() {
   float cursor = 1;
   float editing = 0;
   capture_backdrop();
-  rt_set_dest(images.screen_image);
-  draw_opening();
+  // From the middle of the screen out to the screen's own box.
+  draw_opening(125, 79, 195, 121, 35, 21);
 
   for (;;) {
     highlight.highlight_pulse = 191;

@@ -5,9 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "game/controls.h"
 #include "game/game_tables.h"
+#include "screens/backdrop.h"
 #include "text/font.h"
 #include "text/numbers.h"
+#include "tracker/frame_tail.h"
 #include "tracker/main_screen.h"
 #include "tracker/state.h"
 
@@ -15,9 +18,6 @@ CountDialogState count_dialog;
 
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kEnter = 13;
-constexpr char kBackspace = 8;
 constexpr unsigned char kCursorGlyph = 130;
 
 // Top-left corner of the dialog's box; its texts sit on an 8x14 grid there.
@@ -43,15 +43,8 @@ float ask_use_count(float category) {
   count_dialog.count_sign = 1;
 
   capture_backdrop();
-  rt_set_dest(images.screen_image);
-
-  // Opening: a black box grows from the middle over the last main-screen
-  // frame. No key is read here; keys pressed meanwhile wait in the queue.
-  for (int i = 0; i <= 3; ++i) {
-    rt_draw_line(133 - 27 * i, 87 - 12 * i, 187 + 27 * i, 113 + 12 * i, images.background_color);
-    rt_frame_limit(30);
-    rt_present();
-  }
+  // From the middle of the screen out to the dialog's box.
+  draw_opening(133, 87, 187, 113, 27, 12);
 
   int blink_counter = 0;
   for (;;) {
@@ -61,9 +54,7 @@ float ask_use_count(float category) {
       tick_animations();
       blink_counter += 1;
       if (blink_counter > 30) blink_counter = 0;
-      rt_frame_limit(30);
-      rt_present();
-      key = rt_read_key();
+      key = present_and_read();
     } while (key.empty());
 
     for (int d = 0; d <= 9; ++d) {
@@ -77,15 +68,15 @@ float ask_use_count(float category) {
       break;
     }
 
-    if (key == std::string(1, kEsc)) return 0;
-    if (key == std::string(1, kEnter)) {
+    if (key == kKeyEsc) return 0;
+    if (key == kKeyEnter) {
       float n = typed_count(next_digit_pos);
       if (n < 1) n = 1;
       return n * count_dialog.count_sign;
     }
     if (key == "-") {
       count_dialog.count_sign = count_dialog.count_sign == 1 ? -1 : 1;
-    } else if (key == std::string(1, kBackspace)) {
+    } else if (key == kKeyBackspace) {
       if (next_digit_pos > 1) {
         count_dialog.count_digits(next_digit_pos - 1) = -1;
         next_digit_pos -= 1;

@@ -3,10 +3,11 @@
 #include <string>
 
 #include "platform/rt.h"
+#include "screens/backdrop.h"
 #include "screens/controls_screen.h"
 #include "text/font.h"
 #include "text/numbers.h"
-#include "tracker/main_screen.h"
+#include "tracker/frame_tail.h"
 #include "tracker/state.h"
 
 namespace {
@@ -43,9 +44,7 @@ const std::string kHelpText[2][kLinesPerPage] = {
 void wait_for_key() {
   std::string key;
   do {
-    rt_frame_limit(30);
-    rt_present();
-    key = rt_read_key();
+    key = present_and_read();
   } while (key.empty());
 }
 

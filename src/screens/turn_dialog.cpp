@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/controls.h"
+#include "screens/backdrop.h"
+#include "tracker/frame_tail.h"
 #include "tracker/main_screen.h"
 #include "tracker/state.h"
 
@@ -12,8 +14,6 @@ TurnDialogState turn_dialog;
 
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kEnter = 13;
 constexpr int kMaxPoints = 7;
 constexpr int kSlots = 7;
 
@@ -39,13 +39,11 @@ float input_turn(float first_button) {
     do {
       draw_turn_dialog(static_cast<float>(points_used));
       tick_animations();
-      rt_frame_limit(30);
-      rt_present();
-      key = rt_read_key();
+      key = present_and_read();
     } while (key.empty());
 
-    if (key == std::string(1, kEsc)) return 0;
-    if (key == std::string(1, kEnter)) {
+    if (key == kKeyEsc) return 0;
+    if (key == kKeyEnter) {
       flash_filled_slots();
       return -1;
     }

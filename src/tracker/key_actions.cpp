@@ -16,9 +16,6 @@
 
 namespace {
 
-const std::string kF1("\0\x3b", 2);
-const std::string kF12("\0\x86", 2);
-
 int cur() { return progress.current_character; }
 
 bool bound_to(const std::string& key, int control) { return key == bound_key_text(control); }
@@ -118,7 +115,7 @@ void main_key_dispatch(const std::string& key) {
     add_last_turn();
   }
 
-  if (key == kF1) {
+  if (key == kKeyF1) {
     controls_screen();
   } else if (bound_to(key, 11)) {
     select_character(-1);
@@ -137,7 +134,7 @@ void main_key_dispatch(const std::string& key) {
     select_move(-1);
   } else if (bound_to(key, 16)) {
     select_move(1);
-  } else if (key == kF12) {
+  } else if (key == kKeyF12) {
     reset_progress();
   }
 }

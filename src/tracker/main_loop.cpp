@@ -3,7 +3,7 @@
 #include "tracker/main_loop.h"
 
 #include "game/game_tables.h"
-#include "platform/rt.h"
+#include "tracker/frame_tail.h"
 #include "tracker/key_actions.h"
 #include "tracker/main_screen.h"
 #include "tracker/progress_file.h"
@@ -70,9 +70,7 @@ void main_loop() {
     do {
       draw_main_screen();
       tick_animations();
-      rt_frame_limit(30);
-      rt_present();
-      main_key = rt_read_key();
+      main_key = present_and_read();
     } while (main_key.empty());
 
     main_key_dispatch(main_key);

@@ -1,6 +1,6 @@
 // The main screen: portrait slide, name banner, ring icon, next move, last
-// turn and the seven category panels with the uses still needed; the
-// animation step; and the darkened backdrop behind every dialog.
+// turn and the seven category panels with the uses still needed; and the
+// animation step.
 #include "tracker/main_screen.h"
 
 #include <string>
@@ -165,18 +165,4 @@ void tick_animations() {
     int8_t& flash = anim.slot_flash(s);
     flash = flash > 0 ? static_cast<int8_t>(flash - 1) : int8_t{0};
   }
-}
-
-void capture_backdrop() {
-  rt_set_source(images.screen_image);
-  rt_set_dest(images.backdrop_image);
-  rt_put_image();
-  rt_draw_line(0, 0, 319, 199, rt_rgba(0, 0, 0, 127));
-}
-
-void draw_backdrop() {
-  rt_set_dest(images.screen_image);
-  rt_clear_image(images.background_color);
-  rt_set_source(images.backdrop_image);
-  rt_put_image();
 }

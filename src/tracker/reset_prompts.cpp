@@ -4,8 +4,10 @@
 
 #include "game/game_tables.h"
 #include "platform/rt.h"
+#include "screens/backdrop.h"
 #include "text/font.h"
 #include "text/numbers.h"
+#include "tracker/frame_tail.h"
 #include "tracker/main_screen.h"
 #include "tracker/state.h"
 
@@ -23,9 +25,7 @@ std::string ask_yes_no(const std::string& text) {
     rt_draw_line(56, 79, 263, 120, images.background_color);
     draw_text(text, 0, images.screen_image, text_column_x(1) + 56, text_row_y(0) + 93);
     tick_animations();
-    rt_frame_limit(30);
-    rt_present();
-    answer = rt_lower_case(rt_read_key());
+    answer = rt_lower_case(present_and_read());
   } while (answer != "y" && answer != "n");
   return answer;
 }
