@@ -6,7 +6,9 @@
 #include "pictures/mock_screens.h"
 #include "platform/headless/headless.h"
 #include "platform/rt.h"
+#include "screens/backdrop.h"
 #include "text/font.h"
+#include "tracker/state.h"
 
 namespace pic {
 
@@ -55,15 +57,11 @@ void main_screen(Image screen, int character, int ring_frame, const std::string&
   for (int m = 1; m <= 7; ++m) panel(m, m == flash_panel ? 3 : 0, big[m], small[m]);
 }
 
-void darken_into(Image screen, Image backdrop) {
-  rt_set_source(screen);
-  rt_set_dest(backdrop);
-  rt_put_image();
-  rt_draw_line(0, 0, 319, 199, rt_rgba(0, 0, 0, 127));
-  rt_set_dest(screen);
-  rt_clear_image(rt_rgb(0, 0, 0));
-  rt_set_source(backdrop);
-  rt_put_image();
+// The screen as the program's dialogs stand on it: darkened by the
+// program's own backdrop.
+void darken() {
+  capture_backdrop();
+  draw_backdrop();
 }
 
 }  // namespace
@@ -74,7 +72,9 @@ std::string write_mock_screens(const std::string& folder, const std::string& out
   load_font(0, folder + "/font.png");
   if (!headless_errors().empty()) return headless_errors().front().text;
   const Image screen = rt_new_image(320, 200);
-  const Image backdrop = rt_new_image(320, 200);
+  images.screen_image = screen;
+  images.backdrop_image = rt_new_image(320, 200);
+  images.background_color = rt_rgb(0, 0, 0);
   const Image sheet_out = rt_new_image(640, 600);
 
   auto place = [&](int x, int y) {
@@ -92,7 +92,7 @@ std::string write_mock_screens(const std::string& folder, const std::string& out
 
   // The turn dialog over the darkened main screen.
   main_screen(screen, 4, 2, "Dynamic", {1, 1, 1, 3}, {3, 2}, 0);
-  darken_into(screen, backdrop);
+  darken();
   cell(0, 648, 140, 50, 3, 105);
   rt_draw_line(17, 119, 17 + (7 - 3) * 16 - 1, 122, rt_rgb(191, 0, 0));
   button(1, 0, 19, 131);
@@ -101,7 +101,7 @@ std::string write_mock_screens(const std::string& folder, const std::string& out
 
   // The count dialog.
   main_screen(screen, 7, 5, "Tornado Arm", {1, 1, 1, 1, 3}, {}, 0);
-  darken_into(screen, backdrop);
+  darken();
   rt_draw_line(52, 51, 268, 149, rt_rgb(0, 0, 0));
   draw_text(std::string("Add how many ") + static_cast<char>(131) + "1?", 0, screen, 92, 65);
   draw_text("-", 0, screen, 140, 93);
@@ -113,7 +113,7 @@ std::string write_mock_screens(const std::string& folder, const std::string& out
 
   // The controls screen's first rows and the help text.
   main_screen(screen, 2, 0, "Cyclone Kick", {1, 1, 3}, {}, 0);
-  darken_into(screen, backdrop);
+  darken();
   rt_draw_line(20, 16, 300, 184, rt_rgb(0, 0, 0));
   draw_text("Change Controls (F1 for help)", 0, screen, 44, 30);
   draw_text(" F12: Reset default controls", 0, screen, 44, 44);
@@ -142,7 +142,7 @@ std::string write_mock_screens(const std::string& folder, const std::string& out
   main_screen(screen, 3, 0, "Jinrai", {2, 3}, {1}, 0);
   rt_set_dest(screen);
   cell(896, 0, 128, 128, 0, 0);
-  darken_into(screen, backdrop);
+  darken();
   rt_draw_line(20, 16, 300, 184, rt_rgb(0, 0, 0));
   const char* help[] = {" These controls can't be changed:", "     Arrow keys: Move cursor", "          Enter: Confirm",
                         "            Esc: Cancel", "     F12: Reset all progress", "Choose a control you wish to",
