@@ -306,8 +306,6 @@ Image rt_image_add_failed(std::string what) {
 
 Image rt_screen() { return store.screen; }
 
-void rt_image_written(RtImage& image) { written(image, -1); }
-
 void rt_reset_images() {
   store = ImageStore{};
 }

@@ -24,9 +24,7 @@ struct RtAlphaRuns {
 struct RtImage {
   int width = 0;
   int height = 0;
-  // Rows top to bottom. Whoever writes them outside the drawing operations
-  // calls rt_image_written afterwards.
-  std::vector<uint32_t> pixels;
+  std::vector<uint32_t> pixels;  // rows top to bottom
   // Whether every pixel has alpha 255: 1 yes, 0 no, -1 not known. Kept by
   // the drawing operations so that opaque copies can go straight through.
   int opaque = -1;
@@ -38,9 +36,6 @@ struct RtImage {
   uint64_t read_version = UINT64_MAX;
   RtAlphaRuns runs;
 };
-
-// Forgets what the store knew of an image's alpha after its pixels changed.
-void rt_image_written(RtImage& image);
 
 // The image behind a handle, or nullptr for an invalid one (nothing reported).
 RtImage* rt_image_find(Image image);
