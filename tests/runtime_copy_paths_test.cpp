@@ -1,10 +1,11 @@
 // The fast ways through copies and boxes against the plain per-pixel blend:
-// the span kernels for every alpha and byte, sprites of mixed rows copied
-// cut at the edges (rows scanned on the first copy, summed-up runs on later
-// ones, and after the sprite changed), copies within one image, the
-// darkening box and large clears.
+// the span kernels for every alpha and byte, sprites of mixed rows and
+// pictures known to be opaque copied cut at the edges, copies that follow
+// changes of the source, copies within one image, the darkening box and
+// large clears.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -127,6 +128,17 @@ class RuntimeCopyPaths : public ::testing::Test {
     return image;
   }
 
+  // An opaque picture that the runtime knows to be opaque, as it knows the
+  // screen: copied onto a new image cleared to an opaque colour.
+  Image known_opaque(const Picture& p) {
+    const Image image = rt_new_image(static_cast<float>(p.width), static_cast<float>(p.height));
+    rt_set_dest(image);
+    rt_clear_image(rt_rgb(0, 0, 0));
+    rt_set_source(load(p));
+    rt_put_image();
+    return image;
+  }
+
   support::TempDir dir_;
   int files_ = 0;
 };
@@ -143,86 +155,105 @@ const Cut kCuts[] = {
     {58, 0, 61, 8, 38, 0},   {1, 1, 12, 2, 30, -1},
 };
 
-TEST_F(RuntimeCopyPaths, MixedSpriteCopiesMatchThePerPixelBlendBeforeAndAfterItChanges) {
-  Picture sprite = mixed_sprite(61, 9, 7);
-  const Image kept_sprite = load(sprite);
-  for (const bool opaque_target : {true, false}) {
-    const Picture backdrop = random_backdrop(40, 12, opaque_target ? 1 : 2, opaque_target);
-    // Round 0 is a sprite's first copy, which finds the runs as it goes;
-    // round 1 its second, which sums them up first; round 2 uses the runs
-    // kept from earlier copies.
-    for (int round = 0; round < 3; ++round) {
+TEST_F(RuntimeCopyPaths, CutCopiesMatchThePerPixelBlend) {
+  // A sprite of mixed rows, whose alphas the copies read, and an opaque
+  // picture known to be so, whose rows they copy whole.
+  const Picture sprite = mixed_sprite(61, 9, 7);
+  const Picture opaque = random_backdrop(61, 9, 6, true);
+  const struct {
+    const char* what;
+    const Picture& picture;
+    Image image;
+  } sources[] = {{"mixed sprite", sprite, load(sprite)}, {"opaque picture", opaque, known_opaque(opaque)}};
+  for (const auto& source : sources) {
+    for (const bool opaque_target : {true, false}) {
+      const Picture backdrop = random_backdrop(40, 12, opaque_target ? 1 : 2, opaque_target);
       for (const Cut& c : kCuts) {
-        Image source = kept_sprite;
-        if (round < 2) {
-          source = load(sprite);
-          rt_set_source(source);
-          rt_set_dest(rt_new_image(61, 9));
-          for (int i = 0; i < round; ++i) rt_put_image();
-        }
         const Image target = load(backdrop);
-        rt_set_source(source);
+        rt_set_source(source.image);
         rt_set_dest(target);
         rt_put_image(c.sx1, c.sy1, c.sx2, c.sy2, c.dx, c.dy);
-        const Picture want = reference_copy(sprite, backdrop, c.sx1, c.sy1, c.sx2, c.sy2, c.dx, c.dy);
+        const Picture want = reference_copy(source.picture, backdrop, c.sx1, c.sy1, c.sx2, c.sy2, c.dx, c.dy);
         ASSERT_EQ(headless_image(target).pixels, want.pixels)
-            << "round " << round << (opaque_target ? " opaque" : " translucent") << " cut (" << c.sx1
+            << source.what << (opaque_target ? " onto opaque" : " onto translucent") << ", cut (" << c.sx1
             << "," << c.sy1 << ")-(" << c.sx2 << "," << c.sy2 << ") to (" << c.dx << "," << c.dy << ")";
       }
     }
   }
+}
 
-  // The kept sprite changes: a translucent and an opaque box over parts of
-  // it, then a transparent colour. The copies after each change follow it.
-  rt_set_dest(kept_sprite);
-  rt_draw_line(5, 2, 30, 6, rt_rgba(10, 20, 30, 90));
-  for (int y = 2; y <= 6; ++y)
-    for (int x = 5; x <= 30; ++x) sprite.at(x, y) = rt_blend_pixel(rt_rgba(10, 20, 30, 90), sprite.at(x, y));
-  rt_draw_line(40, 0, 60, 3, rt_rgb(1, 2, 3));
-  for (int y = 0; y <= 3; ++y)
-    for (int x = 40; x <= 60; ++x) sprite.at(x, y) = rt_rgb(1, 2, 3);
+TEST_F(RuntimeCopyPaths, CopiesFollowEveryChangeOfTheSource) {
+  // A sprite of mixed rows changed step by step: boxes and an opaque
+  // picture over parts of it leave it with clear pixels; a box over all of
+  // it leaves it wholly opaque; after another box over part of that, the
+  // colour of the one over all of it made transparent leaves it opaque no
+  // more; so does a clear to an opaque colour and then to a translucent
+  // one. The copy after each change follows it.
+  Picture sprite = mixed_sprite(61, 9, 7);
+  const Image image = load(sprite);
   const Picture backdrop = random_backdrop(61, 9, 3, false);
-  auto check = [&](const char* what) {
-    for (int round = 0; round < 3; ++round) {
-      const Image target = load(backdrop);
-      rt_set_source(kept_sprite);
-      rt_set_dest(target);
-      rt_put_image();
-      ASSERT_EQ(headless_image(target).pixels, reference_copy(sprite, backdrop, 0, 0, 60, 8, 0, 0).pixels)
-          << what << ", round " << round;
-    }
+  auto box = [&](int x1, int y1, int x2, int y2, Color color) {
+    rt_set_dest(image);
+    rt_draw_line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                 static_cast<float>(y2), color);
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) sprite.at(x, y) = rt_blend_pixel(color, sprite.at(x, y));
   };
-  check("after the boxes");
-  rt_set_transparent_color(rt_rgb(1, 2, 3), kept_sprite);
+  auto check = [&](const char* what) {
+    const Image target = load(backdrop);
+    rt_set_source(image);
+    rt_set_dest(target);
+    rt_put_image();
+    EXPECT_EQ(headless_image(target).pixels, reference_copy(sprite, backdrop, 0, 0, 60, 8, 0, 0).pixels)
+        << what;
+  };
+  check("as loaded");
+  box(5, 2, 30, 6, rt_rgba(10, 20, 30, 90));
+  check("after a translucent box");
+  box(40, 0, 60, 3, rt_rgb(4, 5, 6));
+  check("after an opaque box over part of it");
+  const Picture picture = random_backdrop(20, 4, 8, true);
+  rt_set_source(known_opaque(picture));
+  rt_set_dest(image);
+  rt_put_image(0, 0, 19, 3, 30, 5);
+  sprite = reference_copy(picture, sprite, 0, 0, 19, 3, 30, 5);
+  check("after an opaque picture over part of it");
+  box(0, 0, 60, 8, rt_rgb(1, 2, 3));
+  check("after a box over all of it");
+  box(10, 3, 50, 7, rt_rgb(4, 5, 6));
+  check("after a box over part of that");
+  rt_set_transparent_color(rt_rgb(1, 2, 3), image);
   for (uint32_t& p : sprite.pixels)
     if ((p & 0xFFFFFFu) == 0x010203u) p &= 0xFFFFFFu;
   check("after the transparent colour");
+  rt_set_dest(image);
+  rt_clear_image(rt_rgb(7, 8, 9));
+  rt_clear_image(rt_rgba(7, 8, 9, 200));
+  std::fill(sprite.pixels.begin(), sprite.pixels.end(), rt_rgba(7, 8, 9, 200));
+  check("after the clears");
 }
 
 TEST_F(RuntimeCopyPaths, CopyWithinOneImageUsesTheSourceAsItWas) {
   const Picture sprite = mixed_sprite(61, 9, 11);
-  for (int copies_before = 0; copies_before < 3; ++copies_before) {
-    const Image image = load(sprite);
-    // Copies elsewhere first, so the runs are found on the way or already
-    // summed up when the image is copied onto itself.
-    const Image elsewhere = rt_new_image(61, 9);
+  const Picture opaque = random_backdrop(61, 9, 12, true);
+  for (const bool known : {false, true}) {
+    const Picture& p = known ? opaque : sprite;
+    const Image image = known ? known_opaque(opaque) : load(sprite);
     rt_set_source(image);
-    rt_set_dest(elsewhere);
-    for (int i = 0; i < copies_before; ++i) rt_put_image();
     rt_set_dest(image);
     rt_put_image(2, 1, 50, 7, 7, 2);
-    EXPECT_EQ(headless_image(image).pixels, reference_copy(sprite, sprite, 2, 1, 50, 7, 7, 2).pixels)
-        << copies_before << " copies before";
+    EXPECT_EQ(headless_image(image).pixels, reference_copy(p, p, 2, 1, 50, 7, 7, 2).pixels)
+        << (known ? "opaque picture" : "mixed sprite");
   }
 }
 
 TEST_F(RuntimeCopyPaths, DarkeningBoxMatchesThePerPixelBlend) {
-  // An opaque picture (the backdrop's case), a translucent one, and an
-  // opaque one darkened in part, then again over all of it.
+  // An opaque picture known to be so (the backdrop's case) and a
+  // translucent one, darkened in part, then again over all of it.
   const Color darken = rt_rgba(0, 0, 0, 127);
   for (const bool opaque : {true, false}) {
     Picture p = random_backdrop(37, 5, opaque ? 4 : 5, opaque);
-    const Image image = load(p);
+    const Image image = opaque ? known_opaque(p) : load(p);
     rt_set_dest(image);
     rt_draw_line(3, 1, 30, 3, darken);
     rt_draw_line(0, 0, 36, 4, rt_rgba(200, 100, 50, 128));

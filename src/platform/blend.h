@@ -1,8 +1,15 @@
-// Alpha blending of one 0xAARRGGBB pixel onto another, in integers that give
-// exactly the results of the real-number rule: a colour byte becomes
-// a/255 * s + (1 - a/255) * d, the alpha 255 * (1 - (1 - a/255)(1 - e/255)),
-// both rounded to nearest. Neither quotient can land on a half (255 is odd),
-// so rounding to nearest needs no tie rule here.
+// Alpha blending of one 0xAARRGGBB pixel, source s of alpha a, onto
+// another, destination d of alpha e, in integers:
+// - a = 255 gives s and a = 0 gives d, unchanged;
+// - a = 127 or 128: each colour byte is the mean of the two with the lowest
+//   bit of each dropped first, (d >> 1) + (s >> 1), not the rule below;
+// - any other a: each colour byte is a/255 * s + (1 - a/255) * d, rounded
+//   to nearest;
+// - for every a but 0 and 255, the alpha byte is
+//   255 * (1 - (1 - a/255)(1 - e/255)), rounded to nearest.
+// The integers of the last two give exactly those real-number results:
+// neither quotient can land on a half (255 is odd), so rounding to nearest
+// needs no tie rule here.
 #pragma once
 
 #include <cstdint>

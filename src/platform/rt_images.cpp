@@ -50,8 +50,8 @@ bool to_rect(float x1, float y1, float x2, float y2, Rect& r) {
   return true;
 }
 
-// The end of the run of pixels that share s[i]'s alpha, at most n; several
-// pixels are compared at a time.
+// The end of the stretch of pixels that share s[i]'s alpha, at most n;
+// several pixels are compared at a time.
 long same_alpha_end(const uint32_t* s, long i, long n) {
   const uint32_t alpha = s[i] & 0xFF000000u;
   long j = i + 1;
@@ -87,132 +87,49 @@ void fill_pixels(uint32_t* p, size_t n, uint32_t color) {
   }
 }
 
-// Kinds of run: every pixel clear, every pixel opaque, or to be blended.
-constexpr uint32_t kClearRun = 0;
-constexpr uint32_t kOpaqueRun = 255;
-constexpr uint32_t kBlendRun = 1;
-// Clear and opaque runs shorter than this that follow pixels to blend are
+// Clear and opaque stretches shorter than this amid pixels to blend are
 // blended with them: the blend gives the same pixels there, at less cost
-// than a run of their own.
-constexpr long kShortestRun = 8;
+// than a stretch of their own.
+constexpr long kShortestStretch = 8;
 
-// Cuts a row of n pixels into runs, calling emit(from, to, kind) for each,
-// left to right; neighbouring runs differ in kind.
-template <typename Emit>
-void for_each_run(const uint32_t* s, long n, Emit emit) {
-  long start = 0;
-  uint32_t kind = kBlendRun;
+// n source pixels of any alphas blended onto the destination.
+inline void blend_pixels(const uint32_t* s, uint32_t* d, long n) {
+  if (n <= 2) {
+    // The edge pixels of a sprite: not worth the setting up of a span.
+    for (long i = 0; i < n; ++i) d[i] = rt_blend_pixel(s[i], d[i]);
+  } else {
+    rt_blend_span(s, d, n);
+  }
+}
+
+// One row of n source pixels onto the destination, its alphas read on the
+// way: stretches of clear pixels are skipped, stretches of opaque ones
+// copied with memcpy and the rest blended.
+void put_row(const uint32_t* s, uint32_t* d, long n) {
   for (long i = 0; i < n;) {
     const uint32_t a = s[i] >> 24;
-    long end = i + 1;
-    uint32_t k = kBlendRun;
     if (a == 0 || a == 255) {
-      end = same_alpha_end(s, i, n);
-      if (end - i >= kShortestRun || i == 0 || kind != kBlendRun) k = a;
-    } else {
-      while (end < n && (s[end] >> 24) - 1 < 254) ++end;  // alpha 1 to 254
+      const long end = same_alpha_end(s, i, n);
+      if (a == 255) std::memcpy(d + i, s + i, static_cast<size_t>(end - i) * sizeof(uint32_t));
+      i = end;
+      continue;
     }
-    if (k != kind && i > 0) {
-      emit(start, i, kind);
-      start = i;
+    // Pixels to blend, up to the next clear or opaque stretch long enough
+    // to go its own way.
+    long end = i + 1;
+    while (end < n) {
+      const uint32_t b = s[end] >> 24;
+      if (b != 0 && b != 255) {
+        ++end;
+        continue;
+      }
+      const long stretch_end = same_alpha_end(s, end, n);
+      if (stretch_end - end >= kShortestStretch) break;
+      end = stretch_end;
     }
-    kind = k;
+    blend_pixels(s + i, d + i, end - i);
     i = end;
   }
-  if (n > 0) emit(start, n, kind);
-}
-
-// n source pixels of one kind of run onto the destination.
-inline void put_run(const uint32_t* s, uint32_t* d, long n, uint32_t kind) {
-  if (kind == kOpaqueRun) {
-    std::memcpy(d, s, static_cast<size_t>(n) * sizeof(uint32_t));
-  } else if (kind != kClearRun) {
-    if (n <= 2) {
-      // The edge pixels of a sprite: not worth the setting up of a span.
-      for (long i = 0; i < n; ++i) d[i] = rt_blend_pixel(s[i], d[i]);
-    } else {
-      rt_blend_span(s, d, n);
-    }
-  }
-}
-
-// A row of n source pixels whose runs are not known: found on the way.
-void put_row_scanned(const uint32_t* s, uint32_t* d, long n) {
-  for_each_run(s, n, [s, d](long from, long to, uint32_t kind) { put_run(s + from, d + from, to - from, kind); });
-}
-
-// Columns sx to sx + n - 1 of row y of an image with known runs; s and d
-// point at the first pixel of the span in the source and the destination.
-void put_row_from_runs(const RtAlphaRuns& runs, int64_t width, int64_t y, int64_t sx,
-                       const uint32_t* s, uint32_t* d, int64_t n) {
-  const uint32_t* first = runs.runs.data() + runs.row_start[static_cast<size_t>(y)];
-  const uint32_t* last = runs.runs.data() + runs.row_start[static_cast<size_t>(y) + 1];
-  // The run holding column sx: every row's first run starts at column 0.
-  const uint32_t* run =
-      std::upper_bound(first, last, sx, [](int64_t x, uint32_t r) { return x < int64_t{r >> 8}; }) - 1;
-  const int64_t end = sx + n;
-  for (; run != last; ++run) {
-    const int64_t from = std::max<int64_t>(*run >> 8, sx);
-    if (from >= end) break;
-    const int64_t to = std::min<int64_t>(run + 1 != last ? int64_t{run[1] >> 8} : width, end);
-    put_run(s + (from - sx), d + (from - sx), static_cast<long>(to - from), *run & 0xFFu);
-  }
-}
-
-// Sums up every row of the image in runs, and whether it is opaque. A
-// picture of more runs than a quarter of its pixels (noise) is not worth
-// the memory: its copies scan it instead.
-void build_runs(RtImage& image) {
-  RtAlphaRuns& runs = image.runs;
-  runs.version = image.version;
-  runs.usable = false;
-  runs.runs.clear();
-  runs.row_start.clear();
-  const size_t limit = image.pixels.size() / 4 + static_cast<size_t>(image.height);
-  try {
-    runs.row_start.reserve(static_cast<size_t>(image.height) + 1);
-    for (int y = 0; y < image.height; ++y) {
-      runs.row_start.push_back(static_cast<uint32_t>(runs.runs.size()));
-      const uint32_t* row = image.pixels.data() + static_cast<size_t>(y) * image.width;
-      for_each_run(row, image.width, [&runs](long from, long, uint32_t kind) {
-        runs.runs.push_back(static_cast<uint32_t>(from) << 8 | kind);
-      });
-      if (runs.runs.size() > limit) {
-        runs.runs = {};
-        runs.row_start = {};
-        return;
-      }
-    }
-    runs.row_start.push_back(static_cast<uint32_t>(runs.runs.size()));
-    runs.usable = true;
-  } catch (const std::bad_alloc&) {
-    runs.runs = {};
-    runs.row_start = {};
-    return;
-  }
-  uint32_t all = 0xFFFFFFFFu;
-  for (uint32_t p : image.pixels) all &= p;
-  image.opaque = (all >> 24) == 0xFF ? 1 : 0;
-}
-
-// The runs of a source about to be copied from, or nullptr when its copies
-// are to scan it: the runs are built at the second copy from one version.
-const RtAlphaRuns* runs_for_copy(RtImage& image) {
-  if (image.runs.version != image.version) {
-    if (image.read_version != image.version) {
-      image.read_version = image.version;
-      return nullptr;
-    }
-    build_runs(image);
-  }
-  return image.runs.usable ? &image.runs : nullptr;
-}
-
-// Records a write: the image's runs are stale and its opaque state is
-// opaque (1, 0 or -1 for not known).
-void written(RtImage& image, int opaque) {
-  image.opaque = opaque;
-  ++image.version;
 }
 
 // Copies a w by h block from (sx, sy) of src to (dx, dy) of dst, clipped to
@@ -227,12 +144,6 @@ void copy_block(RtImage& src, int64_t sx, int64_t sy, RtImage& dst, int64_t dx, 
   h = std::min({h, src.height - sy, dst.height - dy});
   if (w <= 0 || h <= 0) return;
 
-  // Taken before anything is written, so that they describe the source as
-  // it was even when it is the destination.
-  const bool opaque_source = src.opaque == 1;
-  const RtAlphaRuns* runs = opaque_source ? nullptr : runs_for_copy(src);
-  const bool opaque_block = opaque_source || src.opaque == 1;  // the runs may have found it so
-
   const uint32_t* from = src.pixels.data() + sy * src.width + sx;
   int64_t from_stride = src.width;
   std::vector<uint32_t> held;
@@ -246,20 +157,16 @@ void copy_block(RtImage& src, int64_t sx, int64_t sy, RtImage& dst, int64_t dx, 
     from_stride = w;
   }
   uint32_t* to = dst.pixels.data() + dy * dst.width + dx;
-  if (opaque_block) {
+  if (src.opaque) {
     const size_t row_bytes = static_cast<size_t>(w) * sizeof(uint32_t);
     for (int64_t y = 0; y < h; ++y) std::memcpy(to + y * dst.width, from + y * from_stride, row_bytes);
-  } else if (runs != nullptr) {
-    for (int64_t y = 0; y < h; ++y)
-      put_row_from_runs(*runs, src.width, sy + y, sx, from + y * from_stride, to + y * dst.width, w);
   } else {
-    for (int64_t y = 0; y < h; ++y)
-      put_row_scanned(from + y * from_stride, to + y * dst.width, static_cast<long>(w));
+    for (int64_t y = 0; y < h; ++y) put_row(from + y * from_stride, to + y * dst.width, static_cast<long>(w));
   }
   // Blending onto an opaque pixel leaves it opaque, onto any other it may
-  // not; an opaque block over the whole destination leaves it opaque.
+  // not; an opaque source over the whole destination leaves it opaque.
   const bool covered = w == dst.width && h == dst.height;
-  written(dst, dst.opaque == 1 || (opaque_block && covered) ? 1 : -1);
+  dst.opaque = dst.opaque || (src.opaque && covered);
 }
 
 bool current_pair(RtImage*& src, RtImage*& dst) {
@@ -306,8 +213,6 @@ Image rt_image_add_failed(std::string what) {
 
 Image rt_screen() { return store.screen; }
 
-void rt_image_written(RtImage& image) { written(image, -1); }
-
 void rt_reset_images() {
   store = ImageStore{};
 }
@@ -338,7 +243,6 @@ Image rt_new_image(float width, float height) {
   }
   image.width = static_cast<int>(w);
   image.height = static_cast<int>(h);
-  image.opaque = 0;
   return rt_image_add(std::move(image));
 }
 
@@ -394,7 +298,7 @@ void rt_draw_line(float x1, float y1, float x2, float y2, Color color) {
   const uint32_t a = color >> 24;
   if (a == 0) return;
   const long n = static_cast<long>(r.x2 - r.x1 + 1);
-  const bool halving = (a == 127 || a == 128) && dst->opaque == 1;
+  const bool halving = (a == 127 || a == 128) && dst->opaque;
   const uint32_t half = color & 0xFEFEFEu;
   for (int64_t y = r.y1; y <= r.y2; ++y) {
     uint32_t* row = dst->pixels.data() + y * dst->width + r.x1;
@@ -409,14 +313,14 @@ void rt_draw_line(float x1, float y1, float x2, float y2, Color color) {
     }
   }
   const bool covered = n == dst->width && r.y2 - r.y1 + 1 == dst->height;
-  written(*dst, dst->opaque == 1 || (a == 255 && covered) ? 1 : -1);
+  dst->opaque = dst->opaque || (a == 255 && covered);
 }
 
 void rt_clear_image(Color color) {
   RtImage* dst = rt_image_checked(store.dest);
   if (!dst) return;
   fill_pixels(dst->pixels.data(), dst->pixels.size(), color);
-  written(*dst, (color >> 24) == 0xFF ? 1 : 0);
+  dst->opaque = (color >> 24) == 0xFF;
 }
 
 int64_t rt_read_pixel(float x, float y) {
@@ -432,14 +336,12 @@ void rt_set_transparent_color(Color color, Image image) {
   RtImage* target = rt_image_checked(image);
   if (!target) return;
   const uint32_t rgb = color & 0xFFFFFFu;
-  bool changed = false;
   for (uint32_t& p : target->pixels) {
     if ((p & 0xFFFFFFu) == rgb) {
       p &= 0xFFFFFFu;
-      changed = true;
+      target->opaque = false;
     }
   }
-  if (changed) written(*target, 0);
 }
 
 Color rt_rgb(int r, int g, int b) {

@@ -9,38 +9,15 @@
 #include "backend.h"
 #include "rt.h"
 
-// The alpha runs of an image's rows: each row cut into the longest spans of
-// pixels of one alpha, so that a copy moves opaque spans with memcpy, skips
-// clear ones and blends only the rest without looking at every pixel again.
-struct RtAlphaRuns {
-  uint64_t version = UINT64_MAX;  // the image's version they describe
-  bool usable = false;            // false: too many runs to be worth keeping
-  std::vector<uint32_t> row_start;  // height + 1 offsets into `runs`
-  // x << 8 | alpha for the first pixel of each run, rows one after another;
-  // a run ends where the next of its row starts, the last at the width.
-  std::vector<uint32_t> runs;
-};
-
 struct RtImage {
   int width = 0;
   int height = 0;
-  // Rows top to bottom. Whoever writes them outside the drawing operations
-  // calls rt_image_written afterwards.
-  std::vector<uint32_t> pixels;
-  // Whether every pixel has alpha 255: 1 yes, 0 no, -1 not known. Kept by
-  // the drawing operations so that opaque copies can go straight through.
-  int opaque = -1;
-  // Bumped by every write. The runs are built when the image is copied from
-  // a second time at one version, so a picture that is only read (a sprite
-  // sheet, a font) is summed up once, and a work image written between its
-  // reads is scanned where it is copied instead.
-  uint64_t version = 0;
-  uint64_t read_version = UINT64_MAX;
-  RtAlphaRuns runs;
+  std::vector<uint32_t> pixels;  // rows top to bottom
+  // True when every pixel is known to have alpha 255. Kept by the drawing
+  // operations, so that a copy from an opaque image goes row by row with
+  // memcpy and a darkening box over one only halves its colours.
+  bool opaque = false;
 };
-
-// Forgets what the store knew of an image's alpha after its pixels changed.
-void rt_image_written(RtImage& image);
 
 // The image behind a handle, or nullptr for an invalid one (nothing reported).
 RtImage* rt_image_find(Image image);
