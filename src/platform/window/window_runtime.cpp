@@ -177,7 +177,8 @@ class WindowBackend final : public Backend {
     last_frame_.pixels.assign(pixels, pixels + count);
     last_frame_.width = width;
     last_frame_.height = height;
-    tell_window([this](News& news) { news.frame = last_frame_; });
+    Picture frame = last_frame_;  // copied before the lock is taken
+    tell_window([&frame](News& news) { news.frame = std::move(frame); });
   }
 
   void set_title(const std::string& title) override {
