@@ -1,10 +1,8 @@
 #include "bench_support.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -41,12 +39,14 @@ double screen_memcpy_ns() {
 bool set_up_tracker_on_shipped_pictures(benchmark::State& state) {
   reset_tracker_state();
   headless_begin();
-  char* here = getcwd(nullptr, 0);
-  const bool entered = here != nullptr && chdir(source_folder().c_str()) == 0;
-  if (entered) set_up_tracker();
-  const bool back = entered && chdir(here) == 0;
-  std::free(here);
-  if (!back || images.graphics_image <= 0 || !headless_errors().empty()) {
+  try {
+    const WorkingFolder in(source_folder());
+    set_up_tracker();
+  } catch (const std::runtime_error&) {
+    state.SkipWithError("cannot work in the source folder");
+    return false;
+  }
+  if (images.graphics_image <= 0 || !headless_errors().empty()) {
     state.SkipWithError("the start-up on the shipped pictures failed");
     return false;
   }

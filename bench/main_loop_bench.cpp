@@ -125,13 +125,8 @@ void BM_SettleAndSave(benchmark::State& state) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  char* old_dir = getcwd(nullptr, 0);
-  if (!old_dir || chdir(folder) != 0) {
-    std::free(old_dir);
-    state.SkipWithError("cannot enter the temporary folder");
-    return;
-  }
   if (bench::set_up_tracker_on_shipped_pictures(state)) {
+    const WorkingFolder in(folder);
     const double baseline = bench::screen_memcpy_ns();
     const auto t0 = Clock::now();
     for (auto _ : state) {
@@ -141,9 +136,7 @@ void BM_SettleAndSave(benchmark::State& state) {
     }
     bench::report_against_memcpy(state, t0, baseline);
   }
-  unlink("tracker.dat");
-  if (chdir(old_dir) != 0) state.SkipWithError("cannot leave the temporary folder");
-  std::free(old_dir);
+  unlink((std::string(folder) + "/tracker.dat").c_str());
   rmdir(folder);
 }
 BENCHMARK(BM_SettleAndSave);

@@ -187,15 +187,8 @@ const TempDir& shared_fixture_folder() {
 const std::string& shared_fixture_dir() { return shared_fixture_folder().path; }
 
 void set_up_tracker_in(const std::string& dir) {
-  char* here = getcwd(nullptr, 0);
-  if (here == nullptr || chdir(dir.c_str()) != 0) {
-    std::free(here);
-    throw std::runtime_error("cannot work in " + dir);
-  }
+  const WorkingFolder in(dir);
   set_up_tracker();
-  const bool back = chdir(here) == 0;
-  std::free(here);
-  if (!back) throw std::runtime_error("cannot return to the folder the test ran in");
 }
 
 HeadlessResult run_set_up(const std::string& dir, HeadlessConfig config,

@@ -134,41 +134,42 @@ HeadlessBackend& shared_backend() {
   return backend;
 }
 
-// Puts the run's backend in place and the working folder back afterwards,
+// Puts the run's backend in place and the one before back afterwards,
 // however the run ends.
-class RunScope {
+class BackendScope {
  public:
-  RunScope(Backend* backend, const std::string& working_dir) : previous_(rt_exchange_backend(backend)) {
-    if (working_dir.empty()) return;
-    char* cwd = getcwd(nullptr, 0);
-    if (!cwd) throw std::runtime_error(std::string("getcwd: ") + std::strerror(errno));
-    old_dir_ = cwd;
-    std::free(cwd);
-    if (chdir(working_dir.c_str()) != 0) {
-      rt_exchange_backend(previous_);
-      throw std::runtime_error("chdir " + working_dir + ": " + std::strerror(errno));
-    }
-  }
-  ~RunScope() {
-    if (!old_dir_.empty() && chdir(old_dir_.c_str()) != 0) {
-      // Nothing sensible is left to do; the next run sets its own folder.
-    }
-    rt_exchange_backend(previous_);
-  }
-  RunScope(const RunScope&) = delete;
-  RunScope& operator=(const RunScope&) = delete;
+  explicit BackendScope(Backend* backend) : previous_(rt_exchange_backend(backend)) {}
+  ~BackendScope() { rt_exchange_backend(previous_); }
+  BackendScope(const BackendScope&) = delete;
+  BackendScope& operator=(const BackendScope&) = delete;
 
  private:
   Backend* previous_;
-  std::string old_dir_;
 };
 
 }  // namespace
 
+WorkingFolder::WorkingFolder(const std::string& dir) {
+  if (dir.empty()) return;
+  char* cwd = getcwd(nullptr, 0);
+  if (!cwd) throw std::runtime_error(std::string("getcwd: ") + std::strerror(errno));
+  std::string old_dir = cwd;
+  std::free(cwd);
+  if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir " + dir + ": " + std::strerror(errno));
+  old_dir_ = std::move(old_dir);
+}
+
+WorkingFolder::~WorkingFolder() {
+  if (!old_dir_.empty() && chdir(old_dir_.c_str()) != 0) {
+    // Nothing sensible is left to do; the next scope sets its own folder.
+  }
+}
+
 HeadlessResult headless_run(const HeadlessConfig& config, const std::function<void()>& program) {
   HeadlessBackend backend(config, true);
   {
-    RunScope scope(&backend, config.working_dir);
+    WorkingFolder folder(config.working_dir);
+    BackendScope scope(&backend);
     rt_reset_runtime();
     try {
       program();

@@ -57,6 +57,20 @@ struct HeadlessProgramEnded {
   int exit_code = 0;
 };
 
+// Makes a folder the working folder while it lives, and puts the one before
+// back however the scope ends: the tracker's paths are relative to it.
+// Throws std::runtime_error when the folder cannot be entered.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::string& dir);  // "" keeps the current one
+  ~WorkingFolder();
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+ private:
+  std::string old_dir_;
+};
+
 // Resets the runtime (images, key queue, clock, open file, current
 // images), then runs program on this thread until the script is used up or
 // the program is ended from the error box.

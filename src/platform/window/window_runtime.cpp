@@ -1,9 +1,10 @@
 // The window backend. freeglut runs on the main thread: it shows the frames
 // that the program thread presents and queues the key presses. The threads
 // share only the state in `shared` (the news for the window, the pause, the
-// error box's answer) and the runtime's key queue. The main thread sleeps until X sends an event
-// or the program thread wakes it with news, so a program at rest that
-// presents the same picture again and again costs it nothing.
+// error box's answer) and the runtime's key queue. The main thread sleeps
+// until X sends an event or the program thread wakes it with news, so a
+// program at rest that presents the same picture again and again costs it
+// nothing.
 #include "platform/window/window_runtime.h"
 
 // clang-format off
@@ -126,8 +127,6 @@ struct GlutSide {
   Clock::time_point esc_pressed_at;
 
   ScreenMode mode = ScreenMode::Window;
-  int window_width = kDefaultWidth;
-  int window_height = kDefaultHeight;
 };
 
 GlutSide glut;
@@ -267,8 +266,8 @@ void upload_picture(const uint32_t* pixels, int width, int height) {
 // The part of the window the picture takes: the largest of its shape,
 // centred, with black bars beside it; all of it when full screen is filled.
 void place_picture() {
-  const int w = glut.window_width;
-  const int h = glut.window_height;
+  const int w = glutGet(GLUT_WINDOW_WIDTH);
+  const int h = glutGet(GLUT_WINDOW_HEIGHT);
   if (glut.mode == ScreenMode::FullScreenFill || w <= 0 || h <= 0) {
     glViewport(0, 0, w, h);
     return;
@@ -308,11 +307,8 @@ void on_display() {
   glutSwapBuffers();
 }
 
-void on_reshape(int width, int height) {
-  glut.window_width = width;
-  glut.window_height = height;
-  glutPostRedisplay();
-}
+// The picture is placed anew at every drawing (place_picture).
+void on_reshape(int, int) { glutPostRedisplay(); }
 
 // Alt+Enter: the window, full screen with the picture's shape kept, full
 // screen filled, and back to the window.
