@@ -171,15 +171,15 @@ TEST(FileFaults, AFullDiskLeavesNoFileAndTheNextSaveWritesItWhole) {
   // Character 1: two uses of category 1 while the disk is full; then the
   // filler is removed and a use of category 2 makes the next pass save.
   const std::vector<ScriptStep> script = support::keys({"z", "z", "x"});
-  for (const bool named_temp : {false, true}) {
-    SCOPED_TRACE(named_temp ? "named temporary file" : "unnamed file");
+  for (const support::Publish way : support::kPublishWays) {
+    SCOPED_TRACE(support::publish_name(way));
     TempDir dir;
     SmallTmpfs tmpfs;
     if (const std::string why = tmpfs.mount(dir.path); !why.empty()) GTEST_SKIP() << why;
     support::write_fixture_data(dir.path);
     const std::string filler = dir.file("filler");
     ASSERT_TRUE(fill(filler));
-    support::NamedTempFiles mode(named_temp);
+    support::PublishBy publish(way);
 
     bool freed = false, stray = false;
     HeadlessConfig config;

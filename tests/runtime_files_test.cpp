@@ -1,15 +1,19 @@
 // The runtime's raw-byte files: missing, short and long files, one write at
-// the close, a new file that appears whole or not at all, refused opens and
-// the errors of every later operation.
+// the close, a new file that appears whole or not at all by either way of
+// naming it, links in the file's place, the temporary files of a killed
+// run, refused opens and the errors of every later operation.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sched.h>
 #include <sys/fsuid.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -135,10 +139,22 @@ TEST_F(RuntimeFiles, TheFileChangesOnlyAtTheClose) {
   EXPECT_TRUE(headless_errors().empty());
 }
 
-// A new file is made unnamed, or where the file system cannot, under a
-// temporary name; either way it appears only at the close, whole, with the
-// mode of any other new file.
-TEST_F(RuntimeFiles, ANewFileAppearsWholeAtTheClose) {
+// A new file is written into a hidden temporary file and named at the
+// close, by either way of naming it; each case runs for both.
+class NewFiles : public ::testing::TestWithParam<support::Publish> {
+ protected:
+  void SetUp() override { headless_begin(); }
+  support::PublishBy way{GetParam()};
+  support::TempDir dir;
+  std::string path = dir.file("tracker.dat");
+};
+
+INSTANTIATE_TEST_SUITE_P(BothWays, NewFiles, ::testing::ValuesIn(support::kPublishWays),
+                         [](const auto& info) { return std::string(support::publish_name(info.param)); });
+
+// Only the hidden temporary file is there until the close; then the file
+// is there whole, with the mode of any other new file, and nothing else.
+TEST_P(NewFiles, AppearWholeAtTheClose) {
   const int reference = ::open(dir.file("reference").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666);
   ASSERT_GE(reference, 0);
   ::close(reference);
@@ -146,38 +162,34 @@ TEST_F(RuntimeFiles, ANewFileAppearsWholeAtTheClose) {
   ASSERT_EQ(stat(dir.file("reference").c_str(), &normal), 0);
   ASSERT_EQ(unlink(dir.file("reference").c_str()), 0);
 
-  for (const bool named_temp : {false, true}) {
-    SCOPED_TRACE(named_temp ? "named temporary file" : "unnamed file");
-    support::NamedTempFiles mode(named_temp);
-    unlink(path.c_str());
-    rt_open_file(path, 1);
-    for (int i = 0; i < 100; ++i) rt_put_record(1, static_cast<int16_t>(i));
-    EXPECT_EQ(rt_file_exists(path), 0);
-    if (!named_temp) {
-      EXPECT_TRUE(support::folder_names(dir.path).empty());
-    }
-    rt_close_file(1);
-    EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"tracker.dat"});
-    const Bytes now = support::read_bytes(path);
-    ASSERT_EQ(now.size(), 200u);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(now[2 * i], i);
-    struct stat made {};
-    ASSERT_EQ(stat(path.c_str(), &made), 0);
-    EXPECT_EQ(made.st_mode, normal.st_mode);
-  }
+  rt_open_file(path, 1);
+  for (int i = 0; i < 100; ++i) rt_put_record(1, static_cast<int16_t>(i));
+  EXPECT_EQ(rt_file_exists(path), 0);
+  const std::vector<std::string> open_names = support::folder_names(dir.path);
+  ASSERT_EQ(open_names.size(), 1u);
+  EXPECT_EQ(open_names[0].rfind(".tracker.dat." + std::to_string(getpid()) + ".", 0), 0u) << open_names[0];
+  rt_close_file(1);
+  EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"tracker.dat"});
+  const Bytes now = support::read_bytes(path);
+  ASSERT_EQ(now.size(), 200u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(now[2 * i], i);
+  struct stat made {};
+  ASSERT_EQ(stat(path.c_str(), &made), 0);
+  EXPECT_EQ(made.st_mode, normal.st_mode);
   EXPECT_TRUE(headless_errors().empty());
 }
 
 // Someone else makes the file while a new one is open: theirs stays, and the
 // close says so.
-TEST_F(RuntimeFiles, ANameTakenBeforeTheCloseIsNotReplaced) {
+TEST_P(NewFiles, DoNotReplaceANameTakenBeforeTheClose) {
   rt_open_file(path, 1);
   rt_put_record(1, int16_t{5});
   support::write_bytes(path, {1, 2, 3});
   rt_close_file(1);
   ASSERT_EQ(error_numbers(), std::vector<int>{75});
-  EXPECT_NE(headless_errors()[0].text.find("appeared meanwhile"), std::string::npos)
-      << headless_errors()[0].text;
+  EXPECT_EQ(headless_errors()[0].text,
+            "Error 75: Path/File access error (" + path +
+                ": a file of this name appeared meanwhile and was kept; nothing was written)");
   EXPECT_EQ(support::read_bytes(path), (Bytes{1, 2, 3}));
   EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"tracker.dat"});
 
@@ -189,8 +201,11 @@ TEST_F(RuntimeFiles, ANameTakenBeforeTheCloseIsNotReplaced) {
   EXPECT_EQ(headless_errors().size(), 1u);
 }
 
-// A process killed while a new file is open leaves nothing in the folder.
-TEST_F(RuntimeFiles, AKillBeforeTheCloseLeavesNoFile) {
+// A process killed while a new file is open leaves no file of the name; the
+// temporary file it leaves is gone after the next start, which makes the
+// file.
+TEST_P(NewFiles, AKillBeforeTheCloseLeavesNoFileAndTheNextStartNoStray) {
+  support::write_fixture_data(dir.path);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -203,7 +218,163 @@ TEST_F(RuntimeFiles, AKillBeforeTheCloseLeavesNoFile) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended with " << status;
-  EXPECT_TRUE(support::folder_names(dir.path).empty());
+  const std::vector<std::string> left = support::folder_names(dir.path);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].rfind(".tracker.dat." + std::to_string(child) + ".", 0), 0u) << left[0];
+  EXPECT_EQ(left[1], "data");
+
+  const HeadlessResult r = support::run_tracker(dir, {});
+  EXPECT_TRUE(r.errors.empty());
+  EXPECT_EQ(support::folder_names(dir.path), (std::vector<std::string>{"data", "tracker.dat"}));
+  EXPECT_EQ(support::read_bytes(path).size(), 398u);
+}
+
+// Nothing of /proc is needed: in a mount namespace of its own where /proc
+// is unmounted, a child makes the file.
+TEST_P(NewFiles, AreMadeWithoutProc) {
+  constexpr int kNotHere = 77;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        umount2("/proc", MNT_DETACH) != 0 || access("/proc/self", F_OK) == 0)
+      _exit(kNotHere);
+    rt_open_file(path, 1);
+    rt_put_record(1, int16_t{0x0201});
+    rt_close_file(1);
+    _exit(headless_errors().empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended with " << status;
+  if (WEXITSTATUS(status) == kNotHere) GTEST_SKIP() << "cannot unmount /proc in a mount namespace here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save without /proc reported an error";
+  EXPECT_EQ(support::read_bytes(path), (Bytes{1, 2}));
+  EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"tracker.dat"});
+}
+
+// A symbolic link in the file's place is followed, a relative one from its
+// own folder: an existing target is written in place, a missing one is made
+// whole where the links lead, and the links stay links. A link that leads
+// nowhere a file can be made is reported with where it leads.
+TEST_P(NewFiles, ThroughALinkInTheFilesPlace) {
+  struct Case {
+    const char* name;
+    std::function<void(const support::TempDir&)> make;
+    std::string target;               // the file written, in the case's folder
+    std::vector<std::string> links;   // in the case's folder, each still a link after the save
+    std::string error;                // the open's report, "" for none; {dir} is the folder
+  };
+  const std::vector<Case> cases = {
+      {"to an existing file",
+       [](const support::TempDir& d) {
+         ASSERT_EQ(mkdir(d.file("sync").c_str(), 0755), 0);
+         support::write_bytes(d.file("sync/tracker.dat"), {9, 9, 9, 9, 9});
+         ASSERT_EQ(symlink("sync/tracker.dat", d.file("tracker.dat").c_str()), 0);
+       },
+       "sync/tracker.dat", {"tracker.dat"}, ""},
+      {"to a missing file, through a second link",
+       [](const support::TempDir& d) {
+         ASSERT_EQ(mkdir(d.file("sync").c_str(), 0755), 0);
+         ASSERT_EQ(mkdir(d.file("links").c_str(), 0755), 0);
+         ASSERT_EQ(symlink("links/hop", d.file("tracker.dat").c_str()), 0);
+         ASSERT_EQ(symlink("../sync/tracker.dat", d.file("links/hop").c_str()), 0);
+       },
+       "sync/tracker.dat", {"tracker.dat", "links/hop"}, ""},
+      {"into a folder that does not exist",
+       [](const support::TempDir& d) {
+         ASSERT_EQ(symlink(d.file("gone/tracker.dat").c_str(), d.file("tracker.dat").c_str()), 0);
+       },
+       "", {"tracker.dat"},
+       "Error 76: Path not found ({dir}/tracker.dat -> {dir}/gone/tracker.dat: its folder does not exist)"},
+      {"in a loop",
+       [](const support::TempDir& d) {
+         ASSERT_EQ(symlink("loop", d.file("tracker.dat").c_str()), 0);
+         ASSERT_EQ(symlink("tracker.dat", d.file("loop").c_str()), 0);
+       },
+       "", {"tracker.dat", "loop"},
+       "Error 75: Path/File access error ({dir}/tracker.dat: its links go round in a loop, or are too "
+       "many to follow)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless_begin();
+    support::TempDir d;
+    c.make(d);
+    const auto in_dir = [&d](std::string text) {
+      for (size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, d.path);
+      return text;
+    };
+    const std::vector<std::string> names_before = support::folder_names(d.path);
+    const Bytes old = c.target.empty() ? Bytes{} : support::read_bytes(d.file(c.target));
+    struct stat before {};
+    const bool existed = !c.target.empty() && stat(d.file(c.target).c_str(), &before) == 0;
+
+    rt_open_file(d.file("tracker.dat"), 1);
+    rt_put_record(1, int16_t{0x0101});
+    rt_put_record(1, int8_t{2});
+    rt_close_file(1);
+
+    for (const std::string& link : c.links) {
+      struct stat info {};
+      ASSERT_EQ(lstat(d.file(link).c_str(), &info), 0) << link;
+      EXPECT_TRUE(S_ISLNK(info.st_mode)) << link << " is no longer a link";
+    }
+    if (c.error.empty()) {
+      EXPECT_TRUE(headless_errors().empty());
+      Bytes expected{1, 1, 2};
+      if (old.size() > expected.size()) expected.insert(expected.end(), old.begin() + 3, old.end());
+      EXPECT_EQ(support::read_bytes(d.file(c.target)), expected);
+      EXPECT_EQ(support::folder_names(d.file("sync")), std::vector<std::string>{"tracker.dat"});
+      struct stat after {};
+      ASSERT_EQ(stat(d.file(c.target).c_str(), &after), 0);
+      if (existed) {
+        EXPECT_EQ(after.st_ino, before.st_ino);
+      }
+    } else {
+      // The open, then each put; the close has nothing to close.
+      ASSERT_EQ(headless_errors().size(), 3u);
+      EXPECT_EQ(headless_errors()[0].text, in_dir(c.error));
+      EXPECT_EQ(error_numbers()[1], 52);
+      EXPECT_EQ(error_numbers()[2], 52);
+    }
+    EXPECT_EQ(support::folder_names(d.path), names_before);
+  }
+}
+
+// The first open of a run removes the temporary files that killed processes
+// left, those of this process number too, and nothing else; no later open
+// of the run looks again.
+TEST_F(RuntimeFiles, TheFirstOpenOfARunRemovesOnlyTheStraysOfEndedProcesses) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string gone = std::to_string(child), self = std::to_string(getpid());
+  const std::vector<std::string> strays = {".tracker.dat." + gone + ".0", ".tracker.dat." + self + ".7"};
+  std::vector<std::string> kept = {
+      ".tracker.dat.1.0",  // a live process's
+      ".tracker.dat." + gone,          ".tracker.dat." + gone + ".x", ".tracker.dat." + gone + ".0.bak",
+      ".tracker.dat.-5.0",             ".other.dat." + gone + ".0",   "tracker.dat." + gone + ".0",
+      "tracker.dat"};
+  for (const std::string& name : strays) support::write_bytes(dir.file(name), {});
+  for (const std::string& name : kept) support::write_bytes(dir.file(name), {7});
+  std::sort(kept.begin(), kept.end());
+
+  rt_open_file(path, 1);
+  rt_close_file(1);
+  EXPECT_EQ(support::folder_names(dir.path), kept);
+
+  support::write_bytes(dir.file(strays[0]), {});
+  rt_open_file(path, 1);
+  rt_close_file(1);
+  EXPECT_EQ(support::folder_names(dir.path).size(), kept.size() + 1);
+
+  headless_begin();  // the next run
+  rt_open_file(path, 1);
+  rt_close_file(1);
+  EXPECT_EQ(support::folder_names(dir.path), kept);
+  EXPECT_TRUE(headless_errors().empty());
 }
 
 TEST_F(RuntimeFiles, FolderNamedLikeTheFile) {
@@ -317,6 +488,8 @@ TEST_F(RuntimeFiles, ReadOnlyAndWriteOnlyFiles) {
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
   rt_open_file(path, 1);
   EXPECT_EQ(error_numbers(), (std::vector<int>{75, 75, 70}));
+  // The reason would only repeat the error's text, so the file stands alone.
+  EXPECT_EQ(headless_errors()[2].text, "Error 70: Permission denied (" + path + ")");
   rt_close_file(1);
   EXPECT_EQ(error_numbers().size(), 3u);
 }
@@ -328,13 +501,14 @@ TEST_F(RuntimeFiles, FailedWriteIsReportedAtTheClose) {
   struct Case {
     const char* name;
     bool existing;
-    bool named_temp;
+    support::Publish way;
   };
-  for (const Case& c : {Case{"new, unnamed", false, false}, Case{"new, named temporary", false, true},
-                        Case{"existing", true, false}}) {
+  for (const Case& c : {Case{"new, renamed", false, support::Publish::Rename},
+                        Case{"new, linked", false, support::Publish::Link},
+                        Case{"existing", true, support::Publish::Rename}}) {
     SCOPED_TRACE(c.name);
     headless_begin();
-    support::NamedTempFiles mode(c.named_temp);
+    support::PublishBy way(c.way);
     unlink(path.c_str());
     if (c.existing) support::write_bytes(path, {1, 2, 3, 4});
 

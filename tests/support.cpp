@@ -120,8 +120,10 @@ std::vector<std::string> folder_names(const std::string& dir) {
   return names;
 }
 
-NamedTempFiles::NamedTempFiles(bool on) { rt_files_use_named_temp(on); }
-NamedTempFiles::~NamedTempFiles() { rt_files_use_named_temp(false); }
+const char* publish_name(Publish way) { return way == Publish::Rename ? "Rename" : "Link"; }
+
+PublishBy::PublishBy(Publish way) { rt_files_refuse_rename_noreplace(way == Publish::Link); }
+PublishBy::~PublishBy() { rt_files_refuse_rename_noreplace(false); }
 
 namespace {
 

@@ -60,13 +60,20 @@ void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // The names in a folder, hidden ones included, sorted.
 std::vector<std::string> folder_names(const std::string& dir);
 
-// While it lives, the runtime makes a missing file as a named temporary
-// file renamed into place, as where the file system has no unnamed files.
-struct NamedTempFiles {
-  explicit NamedTempFiles(bool on = true);
-  ~NamedTempFiles();
-  NamedTempFiles(const NamedTempFiles&) = delete;
-  NamedTempFiles& operator=(const NamedTempFiles&) = delete;
+// The two ways the runtime gives a new file its name at the close: a
+// rename that replaces nothing, and where the file system refuses that, a
+// hard link.
+enum class Publish { Rename, Link };
+inline constexpr Publish kPublishWays[] = {Publish::Rename, Publish::Link};
+const char* publish_name(Publish way);
+
+// While it lives, the runtime publishes new files the given way; for Link
+// it acts as on a file system without RENAME_NOREPLACE.
+struct PublishBy {
+  explicit PublishBy(Publish way);
+  ~PublishBy();
+  PublishBy(const PublishBy&) = delete;
+  PublishBy& operator=(const PublishBy&) = delete;
 };
 
 // Makes a file or folder read-only for this process, and undoes it at the

@@ -84,7 +84,9 @@ void rt_report_subscript(const char* table, int index, int lo, int hi, const cha
 }
 
 void rt_report_subscript(const char* table, float index, int lo, int hi, const char* from) {
-  // The shortest text that reads back as the same float: "1e+09", "104.5", "nan".
+  // The shortest text that reads back as the same float: "1e+09", "104.5";
+  // a NaN is "nan" whatever its sign bit, which to_chars would show.
+  if (std::isnan(index)) return report_subscript(table, "nan", lo, hi, from);
   char text[32];
   char* end = std::to_chars(text, text + sizeof text, index).ptr;
   report_subscript(table, std::string(text, end), lo, hi, from);

@@ -4,20 +4,34 @@
 // the close, a save cut short leaves the old record whole, the file never
 // shrinks, and bytes past the changed span stay as they were.
 //
-// A missing file is made without a name in its folder and gets its name at
-// the close, once all its bytes are written: a first save that fails or is
-// cut short leaves no empty or short file behind. Where the file system has
-// no unnamed files, a hidden temporary file in the same folder is renamed
-// into place instead, and removed when anything fails.
+// A missing file is written whole into a hidden temporary file beside where
+// it goes, ".tracker.dat.<pid>.<n>", and gets its name only at the close,
+// without replacing anything: renameat2 with RENAME_NOREPLACE, or where the
+// file system refuses that flag (NFS, for one), a hard link to the name and
+// the removal of the temporary one. So a new file appears whole or not at
+// all, a file that another program made meanwhile is kept, and nothing of
+// /proc or of unnamed files is needed. On any failure the temporary file is
+// removed; the ones that a killed process left behind are removed at the
+// first open of the next run.
+//
+// A symbolic link in the file's place is followed as the open follows it:
+// an existing target is written in place, a missing one is made in its own
+// folder, and the link stays a link.
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -30,18 +44,18 @@ namespace {
 // a few hundred bytes.
 constexpr int64_t kMaxRecordRead = 16ll << 20;
 
-enum class Access { Closed, Failed, ReadWrite, ReadOnly, WriteOnly };
+// Links followed one after another before giving up, as the kernel does.
+constexpr int kMaxLinks = 40;
 
-// How a file that did not exist at the open is being made.
-enum class NewFile { No, Unnamed, NamedTemp };
+enum class Access { Closed, Failed, ReadWrite, ReadOnly, WriteOnly };
 
 struct OpenFile {
   Access access = Access::Closed;
   int fd = -1;
-  std::string path;
-  NewFile new_file = NewFile::No;
-  std::string native;     // where a new file goes at the close
-  std::string temp_path;  // the named temporary file of a new one
+  std::string path;       // as given, and as reports name it
+  std::string shown;      // for reports: path, or "path -> target" through a link
+  std::string target;     // where a new file goes at the close; empty for an existing one
+  std::string temp_path;  // the temporary file of a new one
   std::vector<unsigned char> record;  // the file's bytes as read, then as put
   int64_t position = 0;
   int64_t changed_from = -1;  // the span put since the open: [from, to)
@@ -49,7 +63,8 @@ struct OpenFile {
 };
 
 OpenFile file;
-bool use_named_temp = false;
+bool swept = false;             // the strays of the run's folder are gone
+bool refuse_noreplace = false;  // act as a file system without RENAME_NOREPLACE
 
 int open_error_number(int err) {
   switch (err) {
@@ -74,8 +89,16 @@ int write_error_number(int err) {
   return (err == ENOSPC || err == EDQUOT) ? RT_ERR_DISK_FULL : RT_ERR_DEVICE_IO;
 }
 
-std::string describe(const std::string& path, int err) {
-  return path + ": " + std::strerror(err);
+// The detail of a report: what failed and why, the why left out where it
+// would only repeat the error's own text ("Permission denied").
+std::string describe(const std::string& shown, int number, int err) {
+  if (err == ELOOP) return shown + ": its links go round in a loop, or are too many to follow";
+  const std::string why = std::strerror(err);
+  const std::string text = rt_error_text(number);
+  const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+  const bool same = std::equal(why.begin(), why.end(), text.begin(), text.end(),
+                               [&lower](char a, char b) { return lower(a) == lower(b); });
+  return same ? shown : shown + ": " + why;
 }
 
 // Tries one way of opening; a folder or other non-regular file is refused.
@@ -175,85 +198,138 @@ bool write_at(int fd, const unsigned char* data, int64_t size, int64_t at, int& 
   return true;
 }
 
-// The folder a path's file lies in, and its name there.
-std::string folder_of(const std::string& native) {
+// A path's folder as a prefix to put before a name in it ("" or "dir/"),
+// and its last part.
+std::string folder_part(const std::string& native) {
   const size_t slash = native.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : native.substr(0, slash);
+  return slash == std::string::npos ? "" : native.substr(0, slash + 1);
 }
 std::string name_of(const std::string& native) {
   const size_t slash = native.rfind('/');
   return slash == std::string::npos ? native : native.substr(slash + 1);
 }
 
-// Opens the contents of a missing file: unnamed in its folder, or where the
-// file system cannot do that, under a hidden name of its own there. -1 with
-// the error number when the folder refuses.
-int create_new(const std::string& native, int& err) {
-  const std::string folder = folder_of(native);
-  const std::string name = name_of(native);
+// Follows the links of a path's last part to where they lead, a relative
+// link from its own folder: the path itself when it is no link, the missing
+// end of a chain that leads nowhere yet. False, with err, for a chain that
+// does not end.
+bool follow_links(const std::string& native, std::string& target, int& err) {
+  target = native;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    char to[PATH_MAX];
+    const ssize_t n = ::readlink(target.c_str(), to, sizeof to);
+    if (n < 0) return true;  // gone meanwhile: the open that follows says what is there
+    if (n == static_cast<ssize_t>(sizeof to)) {
+      err = ENAMETOOLONG;
+      return false;
+    }
+    const std::string next(to, static_cast<size_t>(n));
+    target = next[0] == '/' ? next : folder_part(target) + next;
+  }
+  err = ELOOP;
+  return false;
+}
+
+// The process number in a temporary file name of ours for a file called
+// name, ".<name>.<pid>.<n>", or 0 for any other name.
+pid_t temp_file_owner(const char* entry, const std::string& name) {
+  const std::string_view text(entry);
+  const std::string prefix = "." + name + ".";
+  if (!text.starts_with(prefix)) return 0;
+  const char* at = text.data() + prefix.size();
+  const char* end = text.data() + text.size();
+  pid_t pid = 0;
+  unsigned serial = 0;
+  auto [after_pid, pid_error] = std::from_chars(at, end, pid);
+  if (pid_error != std::errc() || after_pid == at || pid <= 0) return 0;
+  if (after_pid == end || *after_pid != '.') return 0;
+  at = after_pid + 1;
+  auto [after_serial, serial_error] = std::from_chars(at, end, serial);
+  if (serial_error != std::errc() || after_serial == at || after_serial != end) return 0;
+  return pid;
+}
+
+// Removes the temporary files that a process killed before its close left
+// in the target's folder: those of a process that is gone, or of this
+// process number (a process before this one that had it), none of this run
+// being open yet. Nothing else is touched.
+void remove_strays(const std::string& target) {
+  const std::string folder = folder_part(target);
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;  // the open that follows reports what is wrong
+  const std::string name = name_of(target);
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t owner = temp_file_owner(entry->d_name, name);
+    if (owner == 0) continue;
+    if (owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH))
+      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// Makes the hidden temporary file of a new file in the target's folder: -1
+// with the error number when the folder refuses. O_EXCL with a name of our
+// own rather than mkstemp, so the file gets the mode of any other new file.
+int create_temp(const std::string& target, std::string& temp, int& err) {
+  const std::string name = name_of(target);
   if (name.empty()) {
-    err = ENOENT;
+    err = EISDIR;
     return -1;
   }
-  if (!use_named_temp) {
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      file.new_file = NewFile::Unnamed;
-      return fd;
-    }
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-      err = errno;
-      return -1;
-    }
-  }
-  // O_EXCL with a name of our own rather than mkstemp, so the file gets
-  // the mode that any other new file would.
   static unsigned serial = 0;
+  const std::string stem =
+      folder_part(target) + "." + name + "." + std::to_string(::getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temp = folder + "/." + name + "." + std::to_string(getpid()) + "." +
-                             std::to_string(serial++);
+    temp = stem + std::to_string(serial++);
     const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      file.new_file = NewFile::NamedTemp;
-      file.temp_path = temp;
-      return fd;
-    }
+    if (fd >= 0) return fd;
     if (errno != EEXIST) break;
   }
   err = errno;
+  temp.clear();
   return -1;
 }
 
-// A new file: writes the whole record, gives it its name and closes it; on
-// any failure no file is left. 0 or the number of the error to report.
+// Gives the closed temporary file the target's name, never replacing a file
+// of that name (EEXIST then): 0 or the error number.
+int publish(const std::string& temp, const std::string& target) {
+  if (!refuse_noreplace) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+      return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  }
+  if (::link(temp.c_str(), target.c_str()) != 0) {
+    // Over NFS a link whose reply was lost is retried and fails although it
+    // was made; the temporary file's link count tells.
+    const int err = errno;
+    struct stat info {};
+    if (::stat(temp.c_str(), &info) != 0 || info.st_nlink < 2) return err;
+  }
+  ::unlink(temp.c_str());  // one left by a failure here goes at the next run's first open
+  return 0;
+}
+
+// A new file: writes the whole record into the temporary file, closes it
+// and gives it its name; on any failure no file is left. 0 or the number of
+// the error to report.
 int finish_new(std::string& detail) {
   int number = 0, err = 0;
-  if (!write_at(file.fd, file.record.data(), static_cast<int64_t>(file.record.size()), 0, err)) {
+  if (!write_at(file.fd, file.record.data(), static_cast<int64_t>(file.record.size()), 0, err))
     number = write_error_number(err);
-  } else if (file.new_file == NewFile::Unnamed) {
-    const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.native.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-      err = errno;
-      number = open_error_number(err);
-    }
-  }
   if (::close(file.fd) != 0 && number == 0 && errno != EINTR) {
     err = errno;
     number = write_error_number(err);
   }
-  // The named temporary file is renamed only once it is closed whole.
-  if (file.new_file == NewFile::NamedTemp) {
-    if (number == 0 && ::rename(file.temp_path.c_str(), file.native.c_str()) != 0) {
-      err = errno;
-      number = open_error_number(err);
-    }
-    if (number != 0) ::unlink(file.temp_path.c_str());
-  }
+  if (number == 0 && (err = publish(file.temp_path, file.target)) != 0)
+    number = open_error_number(err);
+  if (number != 0) ::unlink(file.temp_path.c_str());
   if (number != 0 && err == EEXIST)
-    detail = file.path + ": a file of this name appeared meanwhile and was kept; nothing was written";
+    detail = file.shown +
+             ": a file of this name appeared meanwhile and was kept; nothing was written";
   else if (number != 0)
-    detail = describe(file.path, err);
+    detail = describe(file.shown, number, err);
   file = OpenFile{};
   return number;
 }
@@ -261,17 +337,18 @@ int finish_new(std::string& detail) {
 // An existing file: writes the changed span in place and closes it; 0 or
 // the number of the error to report.
 int finish(std::string& detail) {
-  if (file.new_file != NewFile::No) return finish_new(detail);
+  if (!file.target.empty()) return finish_new(detail);
   int number = 0, err = 0;
   if (file.changed_from >= 0 && file.changed_to > file.changed_from &&
       !write_at(file.fd, file.record.data() + file.changed_from, file.changed_to - file.changed_from,
                 file.changed_from, err)) {
     number = write_error_number(err);
-    detail = describe(file.path, err);
+    detail = describe(file.shown, number, err);
   }
   if (::close(file.fd) != 0 && number == 0 && errno != EINTR) {
-    number = write_error_number(errno);
-    detail = describe(file.path, errno);
+    err = errno;
+    number = write_error_number(err);
+    detail = describe(file.shown, number, err);
   }
   file = OpenFile{};
   return number;
@@ -303,9 +380,10 @@ void rt_reset_files() {
   if (file.fd >= 0) ::close(file.fd);
   if (!file.temp_path.empty()) ::unlink(file.temp_path.c_str());
   file = OpenFile{};
+  swept = false;
 }
 
-void rt_files_use_named_temp(bool on) { use_named_temp = on; }
+void rt_files_refuse_rename_noreplace(bool on) { refuse_noreplace = on; }
 
 int rt_file_exists(const std::string& path) {
   struct stat info {};
@@ -324,12 +402,24 @@ void rt_open_file(const std::string& path, int file_number) {
   const std::string native = rt_native_path(path);
   file = OpenFile{};
   file.path = path;
+  file.shown = path;
   int first_err = 0, err = 0;
+  std::string target;
+  // Once a run, before anything of its own is made: a start after a kill
+  // finds its folder clean, and no later save pays for the look.
+  if (!swept) {
+    swept = true;
+    if (follow_links(native, target, err)) remove_strays(target);
+  }
   Access access = Access::ReadWrite;
   int fd = try_open(native, O_RDWR, first_err);
   if (fd < 0 && first_err == ENOENT) {
-    fd = create_new(native, first_err);
-    file.native = native;
+    // Missing, or a link to a missing file: made where the links lead.
+    if (follow_links(native, target, first_err)) {
+      if (target != native) file.shown = path + " -> " + target;
+      fd = create_temp(target, file.temp_path, first_err);
+      if (fd >= 0) file.target = target;
+    }
   } else if (fd < 0) {
     access = Access::ReadOnly;
     fd = try_open(native, O_RDONLY, err);
@@ -340,13 +430,16 @@ void rt_open_file(const std::string& path, int file_number) {
   }
   if (fd < 0) {
     file.access = Access::Failed;
-    rt_error(open_error_number(first_err), describe(path, first_err));
+    const int number = open_error_number(first_err);
+    const bool no_folder = first_err == ENOENT || first_err == ENOTDIR;
+    rt_error(number, no_folder && file.shown != path ? file.shown + ": its folder does not exist"
+                                                     : describe(file.shown, number, first_err));
     return;
   }
   file.access = access;
   file.fd = fd;
-  if (access != Access::WriteOnly && file.new_file == NewFile::No && !read_record(fd, file.record, err))
-    rt_error(RT_ERR_DEVICE_IO, describe(path, err));
+  if (access != Access::WriteOnly && file.target.empty() && !read_record(fd, file.record, err))
+    rt_error(RT_ERR_DEVICE_IO, describe(path, RT_ERR_DEVICE_IO, err));
 }
 
 void rt_get_record(int file_number, int8_t& value) { get_value(file_number, value); }

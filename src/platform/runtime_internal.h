@@ -51,10 +51,11 @@ void rt_reset_keys();
 void rt_reset_files();
 void rt_reset_pacing();
 
-// Makes the files create a missing file as a named temporary file renamed
-// into place at the close, as on a file system without unnamed files (for
-// tests; not touched by the resets).
-void rt_files_use_named_temp(bool on);
+// Makes the files act as on a file system that refuses renameat2's
+// RENAME_NOREPLACE (NFS, for one): a new file then gets its name by a hard
+// link and the removal of its temporary name (for tests; not touched by the
+// resets).
+void rt_files_refuse_rename_noreplace(bool on);
 
 // Makes backend current (nullptr: none) and gives the one before.
 Backend* rt_exchange_backend(Backend* backend);
