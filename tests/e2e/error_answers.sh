@@ -7,11 +7,17 @@
 # - An Esc held down from before the box never ends it; let go and pressed
 #   again, it does.
 # - Enter continues at once: held down, it answers a whole save's boxes, and
-#   standard error shows the open's error, the 277 fields' and then the next
-#   save's open error, nothing between.
+#   standard error shows the open's error and the 277 fields'; its repeats
+#   then wait for it to be let go, so no second save follows until Enter is
+#   pressed again.
+# - Keys other than Enter and Esc typed while a box is up wait for the
+#   program: with control 1 bound to 200.0, a key no table has, the controls
+#   screen brings a box at every frame, and F1, F12 and Y typed with the
+#   boxes up still restore the default keys, each box answered with Enter.
 # Usage: bash error_answers.sh <orvanta-binary> <source-dir>
 set -u
 source "$(dirname "$0")/lib/xvfb.sh"
+source "$(dirname "$0")/lib/tracker_dat.sh"
 e2e_setup "$1" "$2"
 e2e_start_xvfb
 
@@ -59,17 +65,55 @@ e2e_wait_exit
 e2e_log "held: ok"
 
 # ---- Enter held through a whole save's boxes -----------------------------------
+# The Enter that the main screen reads makes a save whose open and 277 fields
+# fail; held, it answers all 278 boxes, and its repeats after them are not
+# the main screen's: no second save comes until it is pressed anew.
 start_with_folder
 xdotool keydown Return
-wait_errors 279
+wait_errors 278
+sleep 1.5  # the key repeats meanwhile
 xdotool keyup Return
+sleep 0.5
 e2e_running || e2e_fail "the program ended while Enter was held"
-numbers="$(grep '^Error ' "$err" | head -n 279 | sed 's/^Error \([0-9]*\):.*/\1/' | uniq -c |
+numbers="$(grep '^Error ' "$err" | sed 's/^Error \([0-9]*\):.*/\1/' | uniq -c |
   awk '{ printf "%s%sx%s", sep, $1, $2; sep = " " }')"
-[ "$numbers" = "1x75 277x52 1x75" ] ||
-  e2e_fail "the first 279 errors were $numbers, not one open error, 277 field errors and the next open error"
+[ "$numbers" = "1x75 277x52" ] ||
+  e2e_fail "holding Enter gave the errors $numbers, not one save's open error and its 277 field errors"
+e2e_keys Return  # pressed anew: the main screen's, and its save fails again
+wait_errors 279
 e2e_close_window
 [ "$E2E_EXIT" = 0 ] || e2e_fail "closing the window gave exit code $E2E_EXIT"
 e2e_log "held Enter: ok"
+
+# ---- keys typed at the boxes: restoring the default keys ------------------------
+e2e_start_orvanta
+e2e_wait_window
+dat="$E2E_RUN_DIR/tracker.dat"
+err="$E2E_RUN_DIR/stderr.txt"
+e2e_until e2e_size_is "$dat" 398 || e2e_fail "no tracker.dat after the start"
+e2e_close_window
+printf '\x00\x00\x48\x43' | dd of="$dat" bs=1 seek="$(dat_control 1)" conv=notrunc 2>/dev/null
+dat_expect "$dat" f4 "$(dat_control 1)" 200
+e2e_launch
+e2e_wait_window
+# F1 brings the first box (the main screen compares the key with control
+# 1's), and F12 and Y are typed while it is up.
+e2e_keys F1
+wait_errors 1
+e2e_keys F12 y
+enters=0
+until dat_is "$dat" f4 "$(dat_control 1)" 36; do
+  ((enters < 10)) || e2e_fail "10 Enters at the boxes, and control 1 is still $(dat_read "$dat" f4 "$(dat_control 1)")"
+  e2e_keys Return
+  ((enters += 1))
+done
+e2e_log "the default keys are back after $enters boxes"
+reported="$(error_lines)"
+e2e_keys Escape z  # leave the controls screen; Z adds a use, with no box
+e2e_until dat_is "$dat" i16 "$(dat_exp 1 1)" 1 || e2e_fail "Z did not add a use after the keys were restored"
+[ "$(error_lines)" = "$reported" ] || e2e_fail "errors were still reported after the default keys were restored"
+e2e_close_window
+[ "$E2E_EXIT" = 0 ] || e2e_fail "closing the window gave exit code $E2E_EXIT"
+e2e_log "keys at the boxes: ok"
 
 echo "[e2e] error_answers: all checks passed"

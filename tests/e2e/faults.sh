@@ -111,7 +111,7 @@ kill_round() {
   ORVANTA_PID=""
   kill "$typist" 2>/dev/null
   wait "$typist" 2>/dev/null
-  xdotool keyup shift 2>/dev/null  # in case the typist was stopped holding it
+  xdotool keyup shift 9 "${KEYS[@]}" 2>/dev/null  # whatever the typist was stopped holding
 
   check_file "$dat" "$reference"
   cp "$dat" "$saved"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: started from another folder it finds its files,
-# opens a 320x200 window titled "Orvanta", takes keys, halts on Pause (the key
-# that ends the pause is consumed), ends with exit code 0 when its window is
-# closed, and on Ctrl+Break; its error box takes Enter and Esc and lets no
-# key through to the program.
+# opens a 320x200 window titled "Orvanta", takes keys, halts on Pause until
+# any key but a lone modifier is pressed (that key is consumed), ends with
+# exit code 0 when its window is closed, and on Ctrl+Break; its error box
+# takes Enter and Esc, and other keys typed at it wait for the program.
 # Usage: bash window.sh <orvanta-binary> <source-dir>
 set -u
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -34,6 +34,23 @@ e2e_until e2e_byte_is "$dat" 0 2 || e2e_fail "A after the pause did not select c
 sleep 0.5
 [ "$(e2e_file_byte "$dat" 0)" = "2" ] || e2e_fail "a key acted twice"
 
+# Any key ends the pause, keys that type nothing included; a lone Shift,
+# Ctrl, Alt or Super does not. Each A that the pause did not eat selects
+# the next character.
+character=2
+next_character() {
+  character=$((character % 7 + 1))
+  e2e_until e2e_byte_is "$dat" 0 "$character" || e2e_fail "$1: A did not select character $character"
+}
+for key in Scroll_Lock ctrl+space Menu; do
+  e2e_keys Pause "$key" a
+  next_character "Pause, $key, A"
+done
+e2e_keys Pause Shift_L Control_L Alt_L Super_L a a
+next_character "Pause, the modifiers alone, A, A"
+sleep 0.5
+[ "$(e2e_file_byte "$dat" 0)" = "$character" ] || e2e_fail "a lone modifier ended the pause"
+
 e2e_close_window
 [ "$E2E_EXIT" = "0" ] || e2e_fail "closing the window gave exit code $E2E_EXIT, not 0"
 dat_size="$(e2e_file_size "$dat")"
@@ -57,16 +74,14 @@ wait_for_error_box() {
   sleep 0.6  # the box takes Esc once it has been on screen a moment
 }
 
-# Keys typed at the box never reach the program; Enter continues.
+# A key typed at the box waits for the program; Enter continues.
 E2E_SOURCE="$E2E_TMP/no-icon" e2e_start_orvanta
 e2e_wait_window
 wait_for_error_box
 e2e_capture "$E2E_SHOTS/window-error-box.png"
 e2e_keys a
 e2e_keys Return
-e2e_until e2e_byte_is "$E2E_RUN_DIR/tracker.dat" 0 1 || e2e_fail "Enter at the error box did not continue start-up"
-sleep 0.5
-[ "$(e2e_file_byte "$E2E_RUN_DIR/tracker.dat" 0)" = "1" ] || e2e_fail "a key typed at the error box reached the tracker"
+e2e_until e2e_byte_is "$E2E_RUN_DIR/tracker.dat" 0 2 || e2e_fail "the A typed at the error box was lost"
 e2e_close_window
 [ "$E2E_EXIT" = "0" ] || e2e_fail "closing the window after an error gave exit code $E2E_EXIT"
 

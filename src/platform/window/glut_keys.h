@@ -6,7 +6,7 @@
 
 struct KeyMods {
   // A Shift key is held (Caps Lock alone is not Shift). Tab comes with
-  // Shift only as the marked press of back_tab.h.
+  // Shift only as the marked press of key_events.h.
   bool shift = false;
   bool ctrl = false;
   bool alt = false;

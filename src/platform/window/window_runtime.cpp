@@ -15,7 +15,6 @@
 #include <X11/Xatom.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -38,9 +37,9 @@
 
 #include "platform/backend.h"
 #include "platform/runtime_internal.h"
-#include "platform/window/back_tab.h"
 #include "platform/window/error_box.h"
 #include "platform/window/glut_keys.h"
+#include "platform/window/key_events.h"
 
 namespace {
 
@@ -101,10 +100,9 @@ Shared shared;
 struct GlutSide {
   Display* display = nullptr;  // freeglut's connection
   Window xwindow = 0;
-  Display* watch = nullptr;  // our own connection: Pause/Break and the window's end
-  KeyCode pause_code = 0;
-  KeyCode break_code = 0;
-  bool pause_down = false;
+  // Our own connection: the window's end, its focus and the keymap's changes.
+  Display* watch = nullptr;
+  int xkb_event = -1;  // the keyboard extension's event type on it
   XErrorHandler previous_error_handler = nullptr;
 
   GLuint texture = 0;
@@ -120,11 +118,9 @@ struct GlutSide {
   std::string error_line;
   Clock::time_point error_shown_at;  // when the box came on screen
 
-  // Esc as the keyboard holds it. A held key's repeats arrive as presses
-  // without releases (see open_watch), so a press while Esc is down is a
-  // repeat, and esc_pressed_at is when the latest new press came.
-  bool esc_down = false;
-  Clock::time_point esc_pressed_at;
+  // Enter as it is held now has answered an error box: its repeats are not
+  // the program's until it is let go and pressed again.
+  bool enter_answered_box = false;
 
   ScreenMode mode = ScreenMode::Window;
 };
@@ -361,23 +357,24 @@ void apply_icon(const Picture& icon) {
   XFlush(glut.display);
 }
 
-// A key press that reached the window: the error box, a pause and full
-// screen come first; only what is left goes to the key queue.
-void handle_key(const KeyResult& result) {
+// A key press that reached the window: full screen, the error box and the
+// repeats of a held Enter come first; what is left goes to the key queue.
+void handle_key(const KeyResult& result, const PressFacts& press) {
   if (result.action == KeyAction::Ignore) return;
   if (result.action == KeyAction::FullScreen) {
-    next_screen_mode();
+    if (!press.repeat) next_screen_mode();  // held, it takes one step
     return;
   }
+  const uint8_t ch = result.key.ch;
+  if (ch == 13 && !press.repeat) glut.enter_answered_box = false;
   std::unique_lock<std::mutex> hold(shared.lock);
-  if (shared.error_up) {
+  if (shared.error_up && (ch == 13 || ch == 27)) {
     // Enter continues at once, so a run of boxes can be held through; Esc
     // ends only when pressed anew once the box has been on screen a while.
     // A grave error ends either way: its Esc only closes the box.
-    const uint8_t ch = result.key.ch;
     const bool deliberate_esc =
-        ch == 27 && (shared.error_grave ||
-                     (glut.error_shown && glut.esc_pressed_at - glut.error_shown_at >= kReactionTime));
+        ch == 27 && (shared.error_grave || (glut.error_shown && !press.repeat &&
+                                            Clock::now() - glut.error_shown_at >= kReactionTime));
     if (deliberate_esc || (ch == 13 && !shared.error_grave)) {
       shared.error_answer = ch == 27 ? ErrorAnswer::End : ErrorAnswer::Continue;
       shared.error_answered = true;
@@ -386,87 +383,71 @@ void handle_key(const KeyResult& result) {
       glut.error_shown = false;
       glut.upload = true;
       glutPostRedisplay();
+      if (ch == 13) glut.enter_answered_box = true;
     }
-    return;  // no key typed at the box reaches the program
+    return;  // Enter and Esc at a box are the box's; other keys wait for the program
   }
-  if (shared.paused) {
-    shared.paused = false;  // the key that ends a pause is consumed
-    shared.changed.notify_all();
-    return;
-  }
+  if (ch == 13 && press.repeat && glut.enter_answered_box) return;
   hold.unlock();
   rt_queue_key(result.key);
 }
 
-// Shift as the keys are held: freeglut counts Caps Lock as Shift.
-KeyMods current_mods() {
+// The modifiers of the press: Shift as the hook found it (freeglut counts
+// Caps Lock as Shift), Ctrl and Alt as freeglut gives them.
+KeyMods press_mods(const PressFacts& press) {
   const int glut_mods = glutGetModifiers();
   KeyMods mods;
   mods.ctrl = (glut_mods & GLUT_ACTIVE_CTRL) != 0;
   mods.alt = (glut_mods & GLUT_ACTIVE_ALT) != 0;
-  if ((glut_mods & GLUT_ACTIVE_SHIFT) != 0 && glut.display != nullptr) {
-    Window root, child;
-    int rx, ry, wx, wy;
-    unsigned int state = 0;
-    XQueryPointer(glut.display, DefaultRootWindow(glut.display), &root, &child, &rx, &ry, &wx, &wy,
-                  &state);
-    mods.shift = (state & ShiftMask) != 0;
-  }
+  mods.shift = press.shift || press.back_tab;
   return mods;
 }
 
 void on_keyboard(unsigned char ch, int x, int y) {
-  KeyMods mods = current_mods();
-  if (is_back_tab(x, y)) mods.shift = true;
-  const KeyResult result = translate_glut_char(ch, mods);
-  if (result.key.ch == 27) {
-    if (!glut.esc_down) glut.esc_pressed_at = Clock::now();
-    glut.esc_down = true;
-  }
-  handle_key(result);
+  const PressFacts press = press_facts(x, y);
+  handle_key(translate_glut_char(ch, press_mods(press)), press);
 }
 
-// Releases: only Esc's matter (Ctrl+[ may be let go as either).
-void on_keyboard_up(unsigned char ch, int, int) {
-  if (ch == 27 || ch == '[') glut.esc_down = false;
+void on_special(int key, int x, int y) {
+  const PressFacts press = press_facts(x, y);
+  handle_key(translate_glut_special(key, press_mods(press)), press);
 }
 
-void on_special(int key, int, int) { handle_key(translate_glut_special(key, current_mods())); }
-
-// Pause toggles the pause (a press while paused ends it, consumed); Ctrl+Pause
+// The halt of Pause, driven by the key hook: Pause halts the program (the
+// picture freezes) until the next key press, which is consumed; Ctrl+Pause
 // (Break) ends the process as closing the window does.
-void on_pause_key(bool ctrl, KeyCode code) {
-  if (ctrl || (glut.break_code != 0 && code == glut.break_code && code != glut.pause_code))
-    end_process(0);
+void on_pause_key(bool is_break) {
+  if (is_break) end_process(0);
   std::lock_guard<std::mutex> hold(shared.lock);
   if (shared.error_up) return;
   shared.paused = !shared.paused;
   shared.changed.notify_all();
 }
 
-// freeglut drops Pause and Break and ignores the window's destruction, so a
-// second connection of ours watches the window for both. It is read without
-// waiting whenever the main thread wakes.
+bool is_halted() {
+  std::lock_guard<std::mutex> hold(shared.lock);
+  return shared.paused;
+}
+
+void resume() {
+  std::lock_guard<std::mutex> hold(shared.lock);
+  shared.paused = false;
+  shared.changed.notify_all();
+}
+
+// freeglut ignores the window's destruction and the focus, so a second
+// connection of ours watches for both, and for changes of the keymap. It is
+// read without waiting whenever the main thread wakes.
 void poll_watch() {
   if (glut.watch == nullptr) return;
   while (XPending(glut.watch) > 0) {
     XEvent event;
     XNextEvent(glut.watch, &event);
     if (event.type == DestroyNotify && event.xdestroywindow.window == glut.xwindow) end_process(0);
-    if (event.type != KeyPress && event.type != KeyRelease) continue;
-    const KeyCode code = static_cast<KeyCode>(event.xkey.keycode);
-    const KeySym sym = XLookupKeysym(&event.xkey, 0);
-    const bool pause_key = sym == XK_Pause || sym == XK_Break ||
-                           (glut.pause_code != 0 && code == glut.pause_code) ||
-                           (glut.break_code != 0 && code == glut.break_code);
-    if (!pause_key) continue;
-    if (event.type == KeyRelease) {
-      glut.pause_down = false;
-      continue;
-    }
-    if (glut.pause_down) continue;  // held: the repeats are not new presses
-    glut.pause_down = true;
-    on_pause_key((event.xkey.state & ControlMask) != 0, code);
+    // Keys let go in another window never come back as releases.
+    if (event.type == FocusOut) forget_held_keys();
+    if (event.type == MappingNotify || (glut.xkb_event >= 0 && event.type == glut.xkb_event))
+      read_keymap(glut.watch);
   }
 }
 
@@ -484,15 +465,17 @@ void open_watch() {
   // Held keys repeat as presses alone, without a release before each.
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(glut.display, True, &detectable);
-  watch_back_tab(glut.display);
+  watch_key_events(glut.display, HaltControl{on_pause_key, is_halted, resume});
   XSync(glut.display, False);  // the window exists on the server now
   glut.watch = XOpenDisplay(DisplayString(glut.display));
   if (glut.watch == nullptr) return;
-  glut.pause_code = XKeysymToKeycode(glut.watch, XK_Pause);
-  glut.break_code = XKeysymToKeycode(glut.watch, XK_Break);
-  Bool supported = False;
-  XkbSetDetectableAutoRepeat(glut.watch, True, &supported);
-  XSelectInput(glut.watch, glut.xwindow, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+  XSelectInput(glut.watch, glut.xwindow, StructureNotifyMask | FocusChangeMask);
+  int opcode = 0, event_base = 0, error_base = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  if (XkbQueryExtension(glut.watch, &opcode, &event_base, &error_base, &major, &minor)) {
+    glut.xkb_event = event_base;
+    constexpr unsigned kChanges = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(glut.watch, XkbUseCoreKbd, kChanges, kChanges);
+  }
   XFlush(glut.watch);
 }
 
@@ -627,7 +610,6 @@ int rt_window_run(int argc, char** argv, const char* name, void (*program)()) {
   glutDisplayFunc(on_display);
   glutReshapeFunc(on_reshape);
   glutKeyboardFunc(on_keyboard);
-  glutKeyboardUpFunc(on_keyboard_up);
   glutSpecialFunc(on_special);
   glutCloseFunc(on_close);
   glutIgnoreKeyRepeat(0);  // held keys repeat

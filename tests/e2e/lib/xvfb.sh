@@ -86,9 +86,12 @@ e2e_setup() {
 }
 
 # Starts Xvfb on a display it picks itself (no races with other servers).
+# It never resets: by default it would whenever its last client left, as
+# when the program is restarted, and refuse the next client meanwhile. So
+# it keeps its keymap, and keys pressed and never let go stay down.
 e2e_start_xvfb() {
   local fd_file="$E2E_TMP/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" \
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fd_file" \
     >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   xvfb_started() {
