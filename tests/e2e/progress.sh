@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # tracker.dat through the real window: a first start writes it, default keys
-# change it field by field, and a second start reads it back.
+# change it field by field, and a second start reads it back. An empty file
+# (what a power cut during the first save can leave) starts with character
+# 0 and every key unbound, and F1, F12, Y, Esc and A lead back from there.
 #   bash progress.sh <orvanta-binary> <source-dir>
 set -uo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -44,4 +46,29 @@ e2e_until dat_is "$dat" i16 "$(dat_exp 2 1)" 13 || e2e_fail "the second start di
 dat_expect "$dat" i16 "$(dat_exp 1 1)" 3
 e2e_close_window
 [ "$E2E_EXIT" = 0 ] || e2e_fail "exit code $E2E_EXIT after the second start"
+
+# An empty file: character 0, no key bound. Z does nothing; on the controls
+# screen F12 and Y bind the default keys, and after Esc, A selects
+# character 1, where Z adds a use.
+empty="$E2E_TMP/empty.dat"
+: >"$empty"
+e2e_start_orvanta "$empty"
+e2e_wait_window
+dat="$E2E_RUN_DIR/tracker.dat"
+e2e_until e2e_size_is "$dat" 398 || e2e_fail "the empty file was not written whole at the first pass"
+dat_expect "$dat" i8 0 0
+dat_expect "$dat" f4 "$(dat_control 1)" 0
+cp "$dat" "$E2E_TMP/unbound.dat"
+e2e_backdate "$dat"
+e2e_keys z
+e2e_until e2e_written "$dat" || e2e_fail "Z made no pass"
+cmp -s "$dat" "$E2E_TMP/unbound.dat" || e2e_fail "Z, bound to no key, changed the file"
+e2e_keys F1 F12 y
+e2e_until dat_is "$dat" f4 "$(dat_control 1)" 36 || e2e_fail "F12 and Y did not bind the default keys"
+e2e_keys Escape a z
+e2e_until dat_is "$dat" i16 "$(dat_exp 1 1)" 1 || e2e_fail "A and Z did not add a use for character 1"
+dat_expect "$dat" i8 0 1
+[ -s "$E2E_RUN_DIR/stderr.txt" ] && e2e_fail "the empty file brought errors"
+e2e_close_window
+[ "$E2E_EXIT" = 0 ] || e2e_fail "exit code $E2E_EXIT after the empty file's run"
 e2e_log "ok"
