@@ -7,11 +7,8 @@
 // nothing.
 #include "platform/window/window_runtime.h"
 
-// clang-format off
-#include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <GL/glx.h>
-// clang-format on
 #include <X11/Xatom.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -542,7 +539,6 @@ void take_news() {
 [[noreturn]] void run_event_loop() {
   const int x_fd = glut.display != nullptr ? ConnectionNumber(glut.display) : -1;
   const int watch_fd = glut.watch != nullptr ? ConnectionNumber(glut.watch) : -1;
-  bool glew_loaded = false;
   for (;;) {
     take_news();
     poll_watch();
@@ -551,17 +547,6 @@ void take_news() {
     if ((glut.display != nullptr && XPending(glut.display) > 0) ||
         (glut.watch != nullptr && XPending(glut.watch) > 0))
       continue;
-    if (!glew_loaded) {
-      // The drawing uses OpenGL 1.1 only, which needs no loading; the entry
-      // points beyond it are loaded at the first quiet moment, so that the
-      // first frame is not kept waiting.
-      glew_loaded = true;
-      glewExperimental = GL_TRUE;
-      const GLenum glew = glewInit();
-      if (glew != GLEW_OK && glew != GLEW_ERROR_NO_GLX_DISPLAY)
-        std::fprintf(stderr, "GLEW: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glew)));
-      continue;
-    }
     pollfd fds[3];
     nfds_t n = 0;
     for (int fd : {x_fd, watch_fd, wake_fd})
