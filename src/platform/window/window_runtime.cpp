@@ -38,6 +38,7 @@
 #include "platform/window/back_tab.h"
 #include "platform/window/error_box.h"
 #include "platform/window/glut_keys.h"
+#include "platform/window/window_identity.h"
 
 namespace {
 
@@ -583,6 +584,7 @@ int rt_window_run(int argc, char** argv, const char* name, void (*program)()) {
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
   glutInitWindowSize(kDefaultWidth, kDefaultHeight);
   glutCreateWindow("");  // the program gives the title
+  name_window(glXGetCurrentDisplay(), static_cast<Window>(glXGetCurrentDrawable()), name);
 
   // The window exists before the program starts, so the program's title and
   // icon always find it. The program loads its pictures while this thread
