@@ -36,9 +36,11 @@
 #include "platform/backend.h"
 #include "platform/runtime_internal.h"
 #include "platform/window/back_tab.h"
+#include "platform/window/desktop.h"
 #include "platform/window/error_box.h"
 #include "platform/window/glut_keys.h"
 #include "platform/window/window_identity.h"
+#include "platform/window/window_place.h"
 
 namespace {
 
@@ -308,20 +310,49 @@ void on_display() {
 // The picture is placed anew at every drawing (place_picture).
 void on_reshape(int, int) { glutPostRedisplay(); }
 
+// Full screen is the window manager's work where it takes EWMH's requests
+// for it: it keeps the window's place and size and gives them back. With
+// no manager, or one without those requests, the window keeps them itself
+// (window_place.h).
+struct FullScreenSide {
+  bool by_manager = false;            // decided once, at the start
+  std::optional<WindowPlace> before;  // while full screen by our own hand
+};
+
+FullScreenSide full_screen;
+
+void enter_full_screen() {
+  if (full_screen.by_manager || glut.display == nullptr) {
+    glutFullScreen();
+    return;
+  }
+  full_screen.before = read_window_place(glut.display, glut.xwindow);
+  if (full_screen.before) cover_screen(glut.display, glut.xwindow);
+}
+
+void leave_full_screen() {
+  if (!full_screen.before) {
+    glutLeaveFullScreen();
+    return;
+  }
+  put_window_back(glut.display, glut.xwindow, *full_screen.before);
+  full_screen.before.reset();
+}
+
 // Alt+Enter: the window, full screen with the picture's shape kept, full
-// screen filled, and back to the window.
+// screen filled, and back to the window where it was, as large as it was.
 void next_screen_mode() {
   switch (glut.mode) {
     case ScreenMode::Window:
       glut.mode = ScreenMode::FullScreen;
-      glutFullScreen();
+      enter_full_screen();
       break;
     case ScreenMode::FullScreen:
       glut.mode = ScreenMode::FullScreenFill;
       break;
     case ScreenMode::FullScreenFill:
       glut.mode = ScreenMode::Window;
-      glutLeaveFullScreen();
+      leave_full_screen();
       break;
   }
   glutPostRedisplay();
@@ -579,10 +610,19 @@ int rt_window_run(int argc, char** argv, const char* name, void (*program)()) {
   enter_program_folder();
   const bool alone = claim_program_folder();
   wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  const char* display = display_argument(argc, argv);
   glutInit(&argc, argv);
+  const Desktop desktop = look_at_desktop(display);
+  full_screen.by_manager = desktop.manager_full_screen;
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
   glutInitWindowSize(kDefaultWidth, kDefaultHeight);
+  // A window manager places the window. Without one nobody does, and
+  // freeglut would open it at -1,-1, a row and a column off the screen: it
+  // opens in the middle of the screen.
+  if (desktop.reachable && !desktop.manager)
+    glutInitWindowPosition(std::max(0, (desktop.screen_width - kDefaultWidth) / 2),
+                           std::max(0, (desktop.screen_height - kDefaultHeight) / 2));
   glutCreateWindow("");  // the program gives the title
   name_window(glXGetCurrentDisplay(), static_cast<Window>(glXGetCurrentDrawable()), name);
 

@@ -9,6 +9,7 @@
 #                                  #  a file to place as tracker.dat first)
 #   e2e_launch                     # the same copy started again: ORVANTA_PID
 #   e2e_wait_window                # ORVANTA_WIN
+#   e2e_window_size                # "320x200"; e2e_window_position: "352,284"
 #   e2e_keys z x shift+z Escape    # xdotool key names, typed in order
 #   e2e_capture "$E2E_SHOTS/after-keys.png"
 #   e2e_close_window               # E2E_EXIT: the program's exit code
@@ -148,6 +149,11 @@ e2e_wait_window() {
 # Prints "WIDTHxHEIGHT" of the program's window.
 e2e_window_size() {
   xdotool getwindowgeometry "$ORVANTA_WIN" | sed -n 's/^ *Geometry: *//p'
+}
+
+# Prints "X,Y" of the program's window on the screen.
+e2e_window_position() {
+  xdotool getwindowgeometry "$ORVANTA_WIN" | sed -n 's/^ *Position: *\([-0-9]*,[-0-9]*\).*/\1/p'
 }
 
 # e2e_keys KEY...: types the keys in order (xdotool key names, e.g. z,
