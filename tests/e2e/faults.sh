@@ -32,6 +32,12 @@ KEYS=(z x c v d f r z x c v shift+z shift+x shift+d shift+r
       1 2 3 4 5 0 minus BackSpace Return Return Escape
       q a w e Prior Next F12 y n)
 
+# Every key a typist stopped in the middle may leave held down, those of the
+# known states' rounds below included. The server keeps its keyboard from
+# one client to the next, so a held key would repeat into the next round.
+read -r -a HELD_KEYS <<<"$(printf '%s\n' "${KEYS[@]}" F12 y n 9 Return |
+  tr '+' '\n' | sort -u | tr '\n' ' ')"
+
 random_keys() {
   local n=$1 out=() i
   for ((i = 0; i < n; i++)); do out+=("${KEYS[RANDOM % ${#KEYS[@]}]}"); done
@@ -111,7 +117,7 @@ kill_round() {
   ORVANTA_PID=""
   kill "$typist" 2>/dev/null
   wait "$typist" 2>/dev/null
-  xdotool keyup shift 9 "${KEYS[@]}" 2>/dev/null  # whatever the typist was stopped holding
+  xdotool keyup "${HELD_KEYS[@]}" 2>/dev/null
 
   check_file "$dat" "$reference"
   cp "$dat" "$saved"

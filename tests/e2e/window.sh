@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: started from another folder it finds its files,
-# opens a 320x200 window titled "Orvanta", takes keys, halts on Pause until
-# any key but a lone modifier is pressed (that key is consumed), ends with
-# exit code 0 when its window is closed, and on Ctrl+Break; its error box
-# takes Enter and Esc, and other keys typed at it wait for the program.
+# opens a 320x200 window titled "Orvanta" that names its class and process,
+# takes keys, halts on Pause until any key but a lone modifier is pressed
+# (that key is consumed), ends with exit code 0 when its window is closed,
+# and on Ctrl+Break; its error box takes Enter and Esc, and other keys typed
+# at it wait for the program.
 # Usage: bash window.sh <orvanta-binary> <source-dir>
 set -u
 source "$(dirname "$0")/lib/xvfb.sh"
 e2e_setup "$1" "$2"
+command -v xprop >/dev/null || e2e_fail "missing tool: xprop (x11-utils)"
 e2e_start_xvfb
 
 # ---- a first start: window, keys, pause, closing --------------------------
@@ -15,6 +17,17 @@ e2e_start_orvanta
 e2e_wait_window
 size="$(e2e_window_size)"
 [ "$size" = "320x200" ] || e2e_fail "window is $size, not 320x200"
+
+# Task bars group the window and find its icon by its class; the process id
+# with the machine names its process.
+expected_props="WM_CLASS(STRING) = \"orvanta\", \"Orvanta\"
+_NET_WM_PID(CARDINAL) = $ORVANTA_PID
+WM_CLIENT_MACHINE(STRING) = \"$(uname -n)\""
+props="$(xprop -id "$ORVANTA_WIN" WM_CLASS _NET_WM_PID WM_CLIENT_MACHINE 2>&1)"
+[ "$props" = "$expected_props" ] || e2e_fail "the window's properties are
+$props
+not
+$expected_props"
 
 dat="$E2E_RUN_DIR/tracker.dat"
 # Start-up writes the file with character 1 selected (byte 0).

@@ -7,11 +7,8 @@
 // nothing.
 #include "platform/window/window_runtime.h"
 
-// clang-format off
-#include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <GL/glx.h>
-// clang-format on
 #include <X11/Xatom.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -37,9 +34,12 @@
 
 #include "platform/backend.h"
 #include "platform/runtime_internal.h"
+#include "platform/window/desktop.h"
 #include "platform/window/error_box.h"
 #include "platform/window/glut_keys.h"
 #include "platform/window/key_events.h"
+#include "platform/window/window_identity.h"
+#include "platform/window/window_place.h"
 
 namespace {
 
@@ -306,20 +306,49 @@ void on_display() {
 // The picture is placed anew at every drawing (place_picture).
 void on_reshape(int, int) { glutPostRedisplay(); }
 
+// Full screen is the window manager's work where it takes EWMH's requests
+// for it: it keeps the window's place and size and gives them back. With
+// no manager, or one without those requests, the window keeps them itself
+// (window_place.h).
+struct FullScreenSide {
+  bool by_manager = false;            // decided once, at the start
+  std::optional<WindowPlace> before;  // while full screen by our own hand
+};
+
+FullScreenSide full_screen;
+
+void enter_full_screen() {
+  if (full_screen.by_manager || glut.display == nullptr) {
+    glutFullScreen();
+    return;
+  }
+  full_screen.before = read_window_place(glut.display, glut.xwindow);
+  if (full_screen.before) cover_screen(glut.display, glut.xwindow);
+}
+
+void leave_full_screen() {
+  if (!full_screen.before) {
+    glutLeaveFullScreen();
+    return;
+  }
+  put_window_back(glut.display, glut.xwindow, *full_screen.before);
+  full_screen.before.reset();
+}
+
 // Alt+Enter: the window, full screen with the picture's shape kept, full
-// screen filled, and back to the window.
+// screen filled, and back to the window where it was, as large as it was.
 void next_screen_mode() {
   switch (glut.mode) {
     case ScreenMode::Window:
       glut.mode = ScreenMode::FullScreen;
-      glutFullScreen();
+      enter_full_screen();
       break;
     case ScreenMode::FullScreen:
       glut.mode = ScreenMode::FullScreenFill;
       break;
     case ScreenMode::FullScreenFill:
       glut.mode = ScreenMode::Window;
-      glutLeaveFullScreen();
+      leave_full_screen();
       break;
   }
   glutPostRedisplay();
@@ -525,7 +554,6 @@ void take_news() {
 [[noreturn]] void run_event_loop() {
   const int x_fd = glut.display != nullptr ? ConnectionNumber(glut.display) : -1;
   const int watch_fd = glut.watch != nullptr ? ConnectionNumber(glut.watch) : -1;
-  bool glew_loaded = false;
   for (;;) {
     take_news();
     poll_watch();
@@ -534,17 +562,6 @@ void take_news() {
     if ((glut.display != nullptr && XPending(glut.display) > 0) ||
         (glut.watch != nullptr && XPending(glut.watch) > 0))
       continue;
-    if (!glew_loaded) {
-      // The drawing uses OpenGL 1.1 only, which needs no loading; the entry
-      // points beyond it are loaded at the first quiet moment, so that the
-      // first frame is not kept waiting.
-      glew_loaded = true;
-      glewExperimental = GL_TRUE;
-      const GLenum glew = glewInit();
-      if (glew != GLEW_OK && glew != GLEW_ERROR_NO_GLX_DISPLAY)
-        std::fprintf(stderr, "GLEW: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glew)));
-      continue;
-    }
     pollfd fds[3];
     nfds_t n = 0;
     for (int fd : {x_fd, watch_fd, wake_fd})
@@ -576,11 +593,21 @@ int rt_window_run(int argc, char** argv, const char* name, void (*program)()) {
   enter_program_folder();
   const bool alone = claim_program_folder();
   wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  const char* display = display_argument(argc, argv);
   glutInit(&argc, argv);
+  const Desktop desktop = look_at_desktop(display);
+  full_screen.by_manager = desktop.manager_full_screen;
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
   glutInitWindowSize(kDefaultWidth, kDefaultHeight);
+  // A window manager places the window. Without one nobody does, and
+  // freeglut would open it at -1,-1, a row and a column off the screen: it
+  // opens in the middle of the screen.
+  if (desktop.reachable && !desktop.manager)
+    glutInitWindowPosition(std::max(0, (desktop.screen_width - kDefaultWidth) / 2),
+                           std::max(0, (desktop.screen_height - kDefaultHeight) / 2));
   glutCreateWindow("");  // the program gives the title
+  name_window(glXGetCurrentDisplay(), static_cast<Window>(glXGetCurrentDrawable()), name);
 
   // The window exists before the program starts, so the program's title and
   // icon always find it. The program loads its pictures while this thread

@@ -9,6 +9,7 @@
 #                                  #  a file to place as tracker.dat first)
 #   e2e_launch                     # the same copy started again: ORVANTA_PID
 #   e2e_wait_window                # ORVANTA_WIN
+#   e2e_window_size                # "320x200"; e2e_window_position: "352,284"
 #   e2e_keys z x shift+z Escape    # xdotool key names, typed in order
 #   e2e_capture "$E2E_SHOTS/after-keys.png"
 #   e2e_close_window               # E2E_EXIT: the program's exit code
@@ -74,7 +75,7 @@ e2e_setup() {
   E2E_SOURCE="$(readlink -f "$2")"
   [ -x "$E2E_BINARY" ] || { echo "[e2e] not an executable: $1" >&2; exit 1; }
   [ -d "$E2E_SOURCE/data" ] || { echo "[e2e] no data/ folder in $2" >&2; exit 1; }
-  for tool in Xvfb xdotool; do
+  for tool in Xvfb xdotool xdpyinfo; do
     command -v "$tool" >/dev/null || { echo "[e2e] missing tool: $tool" >&2; exit 1; }
   done
   E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/orvanta-e2e.XXXXXX")"
@@ -85,21 +86,24 @@ e2e_setup() {
   trap 'exit 143' TERM
 }
 
-# Starts Xvfb on a display it picks itself (no races with other servers).
-# It never resets: by default it would whenever its last client left, as
-# when the program is restarted, and refuse the next client meanwhile. So
-# it keeps its keymap, and keys pressed and never let go stay down.
+# Starts Xvfb on a display it picks itself (no races with other servers)
+# and returns once the display takes clients. -noreset: a server whose last
+# client leaves starts afresh, and a client that comes meanwhile is refused
+# ("failed to open display"); the wait's own client would be such a last one.
 e2e_start_xvfb() {
   local fd_file="$E2E_TMP/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fd_file" \
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" \
     >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
-  xvfb_started() {
+  xvfb_alive() {
     kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-    [ -s "$fd_file" ]
   }
-  e2e_until xvfb_started || e2e_fail "Xvfb gave no display number"
+  # The number is whole once its line ends.
+  xvfb_named() { xvfb_alive && [ "$(tail -c1 "$fd_file" 2>/dev/null)" = "" ] && [ -s "$fd_file" ]; }
+  e2e_until xvfb_named || e2e_fail "Xvfb gave no display number"
   export DISPLAY=":$(head -n1 "$fd_file" | tr -d '[:space:]')"
+  xvfb_open() { xvfb_alive && xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; }
+  e2e_until xvfb_open || e2e_fail "Xvfb's display $DISPLAY takes no clients"
   e2e_log "Xvfb on $DISPLAY"
 }
 
@@ -145,6 +149,11 @@ e2e_wait_window() {
 # Prints "WIDTHxHEIGHT" of the program's window.
 e2e_window_size() {
   xdotool getwindowgeometry "$ORVANTA_WIN" | sed -n 's/^ *Geometry: *//p'
+}
+
+# Prints "X,Y" of the program's window on the screen.
+e2e_window_position() {
+  xdotool getwindowgeometry "$ORVANTA_WIN" | sed -n 's/^ *Position: *\([-0-9]*,[-0-9]*\).*/\1/p'
 }
 
 # e2e_keys KEY...: types the keys in order (xdotool key names, e.g. z,
