@@ -59,9 +59,8 @@ const char* display_argument(int argc, char** argv) {
   return nullptr;
 }
 
-Desktop look_at_desktop(const char* display_name) {
+Desktop look_at_desktop(Display* display) {
   Desktop desktop;
-  Display* display = XOpenDisplay(display_name);
   if (display == nullptr) return desktop;
   desktop.reachable = true;
   const int screen = DefaultScreen(display);
@@ -89,6 +88,5 @@ Desktop look_at_desktop(const char* display_name) {
     XSync(display, False);
     XSetErrorHandler(previous);
   }
-  XCloseDisplay(display);
   return desktop;
 }

@@ -1,7 +1,8 @@
-// The desktop the window opens on, looked at once, just after freeglut has
-// opened its own connection to the same display and looked at it, so that
-// both see the same.
+// The desktop the window opens on, looked at once, before the window is
+// made, through the window backend's own connection to the display.
 #pragma once
+
+#include <X11/Xlib.h>
 
 struct Desktop {
   bool reachable = false;  // the display could be opened
@@ -21,7 +22,5 @@ struct Desktop {
 // takes the pair out of the arguments.
 const char* display_argument(int argc, char** argv);
 
-// Looks at the display through a connection of its own, opened and closed
-// while freeglut's is open: a server that loses its last client starts
-// afresh, and refuses clients meanwhile.
-Desktop look_at_desktop(const char* display_name);
+// Looks at the display through a connection; nothing when there is none.
+Desktop look_at_desktop(Display* display);

@@ -7,14 +7,14 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/rt.h"
+
 void name_window(Display* display, Window window, const std::string& program_name) {
   if (display == nullptr || window == 0) return;
   // The one round trip first: the changes then leave together, with the
   // connection's next flush.
   const Atom net_wm_pid = XInternAtom(display, "_NET_WM_PID", False);
-  std::string instance = program_name;
-  for (char& c : instance)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  std::string instance = rt_lower_case(program_name);
   std::string class_name = program_name;
   XClassHint hint;
   hint.res_name = instance.data();

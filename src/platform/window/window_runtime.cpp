@@ -100,7 +100,8 @@ Shared shared;
 struct GlutSide {
   Display* display = nullptr;  // freeglut's connection
   Window xwindow = 0;
-  // Our own connection: the window's end, its focus and the keymap's changes.
+  // Our own connection: the desktop at the start, then the window's end,
+  // its focus and the keymap's changes.
   Display* watch = nullptr;
   int xkb_event = -1;  // the keyboard extension's event type on it
   XErrorHandler previous_error_handler = nullptr;
@@ -496,7 +497,6 @@ void open_watch() {
   XkbSetDetectableAutoRepeat(glut.display, True, &detectable);
   watch_key_events(glut.display, HaltControl{on_pause_key, is_halted, resume});
   XSync(glut.display, False);  // the window exists on the server now
-  glut.watch = XOpenDisplay(DisplayString(glut.display));
   if (glut.watch == nullptr) return;
   XSelectInput(glut.watch, glut.xwindow, StructureNotifyMask | FocusChangeMask);
   int opcode = 0, event_base = 0, error_base = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
@@ -593,9 +593,13 @@ int rt_window_run(int argc, char** argv, const char* name, void (*program)()) {
   enter_program_folder();
   const bool alone = claim_program_folder();
   wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  // Our own connection, opened while freeglut's is open (a server that
+  // loses its last client starts afresh and refuses clients meanwhile): it
+  // looks at the desktop now and watches the window later.
   const char* display = display_argument(argc, argv);
   glutInit(&argc, argv);
-  const Desktop desktop = look_at_desktop(display);
+  glut.watch = XOpenDisplay(display);
+  const Desktop desktop = look_at_desktop(glut.watch);
   full_screen.by_manager = desktop.manager_full_screen;
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
