@@ -14,7 +14,6 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -38,6 +37,7 @@
 #include "platform/window/error_box.h"
 #include "platform/window/glut_keys.h"
 #include "platform/window/key_events.h"
+#include "platform/window/program_folder.h"
 #include "platform/window/window_identity.h"
 #include "platform/window/window_place.h"
 
@@ -220,31 +220,6 @@ class WindowBackend final : public Backend {
 WindowBackend backend;
 
 // ---- the GLUT thread ----------------------------------------------------------
-
-// Paths are relative to the program's folder, wherever it was started from.
-void enter_program_folder() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (n <= 0) return;
-  std::string exe(path, static_cast<size_t>(n));
-  const size_t slash = exe.rfind('/');
-  if (slash == std::string::npos) return;
-  const std::string folder = slash == 0 ? "/" : exe.substr(0, slash);
-  if (chdir(folder.c_str()) != 0) std::perror(folder.c_str());
-}
-
-// One Orvanta per folder, so that two never write the same progress file
-// key by key over each other: the first holds a lock on the folder, which
-// the system drops when the process ends, however it ends. False only when
-// another process holds it; where no lock can be taken, the program runs.
-bool claim_program_folder() {
-  const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;  // held, fd kept open, until the end
-  const bool taken = errno == EWOULDBLOCK;
-  close(fd);
-  return !taken;
-}
 
 void upload_picture(const uint32_t* pixels, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, glut.texture);
@@ -590,7 +565,7 @@ void first_draw() {
 }  // namespace
 
 int rt_window_run(int argc, char** argv, const char* name, void (*program)()) {
-  enter_program_folder();
+  enter_program_folder(argc > 0 ? argv[0] : nullptr);
   const bool alone = claim_program_folder();
   wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   // Our own connection, opened while freeglut's is open (a server that
