@@ -64,7 +64,7 @@ struct OpenFile {
 
 OpenFile file;
 bool swept = false;             // the strays of the run's folder are gone
-bool refuse_noreplace = false;  // act as a file system without RENAME_NOREPLACE
+bool refuse_noreplace = false;  // RENAME_NOREPLACE fails with EINVAL, as on FUSE
 
 int open_error_number(int err) {
   switch (err) {
@@ -292,14 +292,21 @@ int create_temp(const std::string& target, std::string& temp, int& err) {
   return -1;
 }
 
+// renameat2 with RENAME_NOREPLACE, or under rt_files_refuse_rename_noreplace
+// the EINVAL of a file system that refuses the flag, without the call.
+int rename_noreplace(const std::string& from, const std::string& to) {
+  if (refuse_noreplace) {
+    errno = EINVAL;
+    return -1;
+  }
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+}
+
 // Gives the closed temporary file the target's name, never replacing a file
 // of that name (EEXIST then): 0 or the error number.
 int publish(const std::string& temp, const std::string& target) {
-  if (!refuse_noreplace) {
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-      return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-  }
+  if (rename_noreplace(temp, target) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
   if (::link(temp.c_str(), target.c_str()) != 0) {
     // Over NFS a link whose reply was lost is retried and fails although it
     // was made; the temporary file's link count tells.
