@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -229,6 +230,36 @@ TEST_P(NewFiles, AKillBeforeTheCloseLeavesNoFileAndTheNextStartNoStray) {
   EXPECT_EQ(support::read_bytes(path).size(), 398u);
 }
 
+// The hidden file of a new one goes before the close (removed by hand, or
+// by a program that tidies the folder): the close says so and names it,
+// and no file is made.
+TEST_P(NewFiles, WhoseHiddenFileVanishesAreReportedAsSuch) {
+  ASSERT_EQ(mkdir(dir.file("sync").c_str(), 0755), 0);
+  const std::string link = dir.file("linked.dat");
+  ASSERT_EQ(symlink("sync/tracker.dat", link.c_str()), 0);
+  struct Case {
+    std::string path, folder, shown;  // as opened, where the file goes, as reports name it
+  };
+  for (const Case& c : {Case{path, dir.path, path},
+                        Case{link, dir.file("sync"), link + " -> " + dir.file("sync/tracker.dat")}}) {
+    SCOPED_TRACE(c.shown);
+    headless_begin();
+    rt_open_file(c.path, 1);
+    rt_put_record(1, int16_t{5});
+    std::vector<std::string> hidden;
+    for (const std::string& name : support::folder_names(c.folder))
+      if (name[0] == '.') hidden.push_back(c.folder + "/" + name);
+    ASSERT_EQ(hidden.size(), 1u);
+    ASSERT_EQ(unlink(hidden[0].c_str()), 0);
+    rt_close_file(1);
+    ASSERT_EQ(headless_errors().size(), 1u);
+    EXPECT_EQ(headless_errors()[0].text, "Error 76: Path not found (" + c.shown + ": its hidden file " +
+                                             hidden[0] +
+                                             " vanished before it got this name; nothing was written)");
+    EXPECT_EQ(rt_file_exists(c.path), 0);
+  }
+}
+
 // Nothing of /proc is needed: in a mount namespace of its own where /proc
 // is unmounted, a child makes the file.
 TEST_P(NewFiles, AreMadeWithoutProc) {
@@ -377,6 +408,46 @@ TEST_F(RuntimeFiles, TheFirstOpenOfARunRemovesOnlyTheStraysOfEndedProcesses) {
   EXPECT_TRUE(headless_errors().empty());
 }
 
+// Whatever goes wrong with a file reached through a link, the report names
+// the link and where it leads. (A missing target's reports are in
+// NewFiles, a failed write's in FailedWriteIsReportedAtTheClose.)
+TEST_F(RuntimeFiles, ReportsThroughALinkNameTheLinkAndWhereItLeads) {
+  ASSERT_EQ(mkdir(dir.file("sync").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("sync/tracker.dat", path.c_str()), 0);
+  const std::string target = dir.file("sync/tracker.dat");
+  const std::string shown = path + " -> " + target;
+  struct Case {
+    const char* name;
+    std::function<std::string(support::ReadOnly&)> make;  // a reason to skip, or ""
+    std::vector<std::string> reports;                      // of an open, a put and a close
+  };
+  const std::vector<Case> cases = {
+      {"to a folder",
+       [&target](support::ReadOnly&) { return mkdir(target.c_str(), 0755) == 0 ? "" : "mkdir failed"; },
+       {"Error 75: Path/File access error (" + shown + ": Is a directory)",
+        "Error 52: Bad file name or number (" + shown + ")"}},
+      {"to a read-only file",
+       [&target](support::ReadOnly& read_only) {
+         support::write_bytes(target, {1, 2});
+         return read_only.make(target);
+       },
+       {"Error 75: Path/File access error (" + shown + ": opened for reading only)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless_begin();
+    std::filesystem::remove_all(target);
+    support::ReadOnly read_only;
+    if (const std::string why = c.make(read_only); !why.empty()) GTEST_SKIP() << why;
+    rt_open_file(path, 1);
+    rt_put_record(1, int8_t{3});
+    rt_close_file(1);
+    std::vector<std::string> reports;
+    for (const ReportedError& e : headless_errors()) reports.push_back(e.text);
+    EXPECT_EQ(reports, c.reports);
+  }
+}
+
 TEST_F(RuntimeFiles, FolderNamedLikeTheFile) {
   ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
   EXPECT_EQ(rt_file_exists(path), 0);
@@ -502,15 +573,22 @@ TEST_F(RuntimeFiles, FailedWriteIsReportedAtTheClose) {
     const char* name;
     bool existing;
     support::Publish way;
+    bool through_link;  // tracker.dat a link to sync/tracker.dat
   };
-  for (const Case& c : {Case{"new, renamed", false, support::Publish::Rename},
-                        Case{"new, linked", false, support::Publish::Link},
-                        Case{"existing", true, support::Publish::Rename}}) {
+  ASSERT_EQ(mkdir(dir.file("sync").c_str(), 0755), 0);
+  for (const Case& c : {Case{"new, renamed", false, support::Publish::Rename, false},
+                        Case{"new, linked", false, support::Publish::Link, false},
+                        Case{"existing", true, support::Publish::Rename, false},
+                        Case{"existing, through a link", true, support::Publish::Rename, true}}) {
     SCOPED_TRACE(c.name);
     headless_begin();
     support::PublishBy way(c.way);
     unlink(path.c_str());
-    if (c.existing) support::write_bytes(path, {1, 2, 3, 4});
+    const std::string file = c.through_link ? dir.file("sync/tracker.dat") : path;
+    if (c.through_link) {
+      ASSERT_EQ(symlink("sync/tracker.dat", path.c_str()), 0);
+    }
+    if (c.existing) support::write_bytes(file, {1, 2, 3, 4});
 
     struct rlimit old {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -524,12 +602,14 @@ TEST_F(RuntimeFiles, FailedWriteIsReportedAtTheClose) {
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, old_handler);
 
-    EXPECT_EQ(error_numbers(), std::vector<int>{57});
+    ASSERT_EQ(error_numbers(), std::vector<int>{57});
+    const std::string shown = c.through_link ? path + " -> " + file : path;
+    EXPECT_EQ(headless_errors()[0].text, "Error 57: Device I/O error (" + shown + ": File too large)");
     if (c.existing) {
-      EXPECT_EQ(support::read_bytes(path), (Bytes{1, 2, 3, 4}));
-      EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"tracker.dat"});
+      EXPECT_EQ(support::read_bytes(file), (Bytes{1, 2, 3, 4}));
+      EXPECT_EQ(support::folder_names(dir.path), (std::vector<std::string>{"sync", "tracker.dat"}));
     } else {
-      EXPECT_TRUE(support::folder_names(dir.path).empty());
+      EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"sync"});
     }
     // The file is closed all the same.
     rt_close_file(1);

@@ -16,7 +16,8 @@
 //
 // A symbolic link in the file's place is followed as the open follows it:
 // an existing target is written in place, a missing one is made in its own
-// folder, and the link stays a link.
+// folder, and the link stays a link. Reports name both the link and where
+// it leads.
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -52,8 +53,8 @@ enum class Access { Closed, Failed, ReadWrite, ReadOnly, WriteOnly };
 struct OpenFile {
   Access access = Access::Closed;
   int fd = -1;
-  std::string path;       // as given, and as reports name it
-  std::string shown;      // for reports: path, or "path -> target" through a link
+  std::string path;       // as given
+  std::string shown;      // for reports, once looked up: see shown()
   std::string target;     // where a new file goes at the close; empty for an existing one
   std::string temp_path;  // the temporary file of a new one
   std::vector<unsigned char> record;  // the file's bytes as read, then as put
@@ -142,6 +143,8 @@ bool read_record(int fd, std::vector<unsigned char>& record, int& err) {
   return true;
 }
 
+const std::string& shown();
+
 // The file number and the state of file 1 for a get or put; reports and
 // gives false when the operation cannot go on.
 bool usable(int file_number, Access refused) {
@@ -150,13 +153,12 @@ bool usable(int file_number, Access refused) {
     return false;
   }
   if (file.access == Access::Closed || file.access == Access::Failed) {
-    rt_error(RT_ERR_BAD_FILE, file.access == Access::Failed ? file.path : "file 1 is not open");
+    rt_error(RT_ERR_BAD_FILE, file.access == Access::Failed ? shown() : "file 1 is not open");
     return false;
   }
   if (file.access == refused) {
-    rt_error(RT_ERR_PATH_ACCESS, file.path + (refused == Access::ReadOnly
-                                                  ? ": opened for reading only"
-                                                  : ": opened for writing only"));
+    rt_error(RT_ERR_PATH_ACCESS, shown() + (refused == Access::ReadOnly ? ": opened for reading only"
+                                                                        : ": opened for writing only"));
     return false;
   }
   return true;
@@ -230,6 +232,21 @@ bool follow_links(const std::string& native, std::string& target, int& err) {
   }
   err = ELOOP;
   return false;
+}
+
+// How reports name the open file: as given, and where its links lead when
+// it is reached through one ("tracker.dat -> /x/y/tracker.dat"), so that
+// the person can tell which file is meant. Looked up at the first report,
+// so that no save pays for the look.
+const std::string& shown() {
+  if (file.shown.empty()) {
+    const std::string native = rt_native_path(file.path);
+    std::string target;
+    int err = 0;
+    const bool linked = follow_links(native, target, err) && target != native;
+    file.shown = linked ? file.path + " -> " + target : file.path;
+  }
+  return file.shown;
 }
 
 // The process number in a temporary file name of ours for a file called
@@ -329,14 +346,16 @@ int finish_new(std::string& detail) {
     err = errno;
     number = write_error_number(err);
   }
-  if (number == 0 && (err = publish(file.temp_path, file.target)) != 0)
+  if (number == 0 && (err = publish(file.temp_path, file.target)) != 0) {
     number = open_error_number(err);
+    if (err == EEXIST)
+      detail = shown() + ": a file of this name appeared meanwhile and was kept; nothing was written";
+    else if (err == ENOENT)  // it lies in the name's folder: it went, or the folder with it
+      detail = shown() + ": its hidden file " + file.temp_path +
+               " vanished before it got this name; nothing was written";
+  }
   if (number != 0) ::unlink(file.temp_path.c_str());
-  if (number != 0 && err == EEXIST)
-    detail = file.shown +
-             ": a file of this name appeared meanwhile and was kept; nothing was written";
-  else if (number != 0)
-    detail = describe(file.shown, number, err);
+  if (number != 0 && detail.empty()) detail = describe(shown(), number, err);
   file = OpenFile{};
   return number;
 }
@@ -350,12 +369,12 @@ int finish(std::string& detail) {
       !write_at(file.fd, file.record.data() + file.changed_from, file.changed_to - file.changed_from,
                 file.changed_from, err)) {
     number = write_error_number(err);
-    detail = describe(file.shown, number, err);
+    detail = describe(shown(), number, err);
   }
   if (::close(file.fd) != 0 && number == 0 && errno != EINTR) {
     err = errno;
     number = write_error_number(err);
-    detail = describe(file.shown, number, err);
+    detail = describe(shown(), number, err);
   }
   file = OpenFile{};
   return number;
@@ -409,7 +428,6 @@ void rt_open_file(const std::string& path, int file_number) {
   const std::string native = rt_native_path(path);
   file = OpenFile{};
   file.path = path;
-  file.shown = path;
   int first_err = 0, err = 0;
   std::string target;
   // Once a run, before anything of its own is made: a start after a kill
@@ -423,7 +441,7 @@ void rt_open_file(const std::string& path, int file_number) {
   if (fd < 0 && first_err == ENOENT) {
     // Missing, or a link to a missing file: made where the links lead.
     if (follow_links(native, target, first_err)) {
-      if (target != native) file.shown = path + " -> " + target;
+      file.shown = target != native ? path + " -> " + target : path;
       fd = create_temp(target, file.temp_path, first_err);
       if (fd >= 0) file.target = target;
     }
@@ -439,14 +457,14 @@ void rt_open_file(const std::string& path, int file_number) {
     file.access = Access::Failed;
     const int number = open_error_number(first_err);
     const bool no_folder = first_err == ENOENT || first_err == ENOTDIR;
-    rt_error(number, no_folder && file.shown != path ? file.shown + ": its folder does not exist"
-                                                     : describe(file.shown, number, first_err));
+    rt_error(number, no_folder && shown() != path ? shown() + ": its folder does not exist"
+                                                  : describe(shown(), number, first_err));
     return;
   }
   file.access = access;
   file.fd = fd;
   if (access != Access::WriteOnly && file.target.empty() && !read_record(fd, file.record, err))
-    rt_error(RT_ERR_DEVICE_IO, describe(path, RT_ERR_DEVICE_IO, err));
+    rt_error(RT_ERR_DEVICE_IO, describe(shown(), RT_ERR_DEVICE_IO, err));
 }
 
 void rt_get_record(int file_number, int8_t& value) { get_value(file_number, value); }
