@@ -35,6 +35,23 @@ std::vector<int> error_numbers() {
   return numbers;
 }
 
+// A child that opens path, making a new file, puts into it and is killed
+// before the close; gives its process number, or 0 when it did not get
+// that far.
+pid_t killed_before_the_close(const std::string& path) {
+  const pid_t child = fork();
+  if (child == 0) {
+    rt_open_file(path, 1);
+    for (int i = 0; i < 100; ++i) rt_put_record(1, 1.0f);
+    if (!headless_errors().empty()) _exit(1);
+    raise(SIGKILL);
+    _exit(2);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return 0;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? child : 0;
+}
+
 class RuntimeFiles : public ::testing::Test {
  protected:
   void SetUp() override { headless_begin(); }
@@ -207,18 +224,8 @@ TEST_P(NewFiles, DoNotReplaceANameTakenBeforeTheClose) {
 // file.
 TEST_P(NewFiles, AKillBeforeTheCloseLeavesNoFileAndTheNextStartNoStray) {
   support::write_fixture_data(dir.path);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    rt_open_file(path, 1);
-    for (int i = 0; i < 100; ++i) rt_put_record(1, 1.0f);
-    if (!headless_errors().empty()) _exit(1);
-    raise(SIGKILL);
-    _exit(2);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended with " << status;
+  const pid_t child = killed_before_the_close(path);
+  ASSERT_NE(child, 0);
   const std::vector<std::string> left = support::folder_names(dir.path);
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].rfind(".tracker.dat." + std::to_string(child) + ".", 0), 0u) << left[0];
@@ -257,6 +264,44 @@ TEST_P(NewFiles, WhoseHiddenFileVanishesAreReportedAsSuch) {
                                              hidden[0] +
                                              " vanished before it got this name; nothing was written)");
     EXPECT_EQ(rt_file_exists(c.path), 0);
+  }
+}
+
+// A link may lead to a name as long as the system takes (255 bytes): the
+// hidden file's name is cut to fit and stays hidden, the stray of a kill
+// is still known as one at the next start, and the save makes the file.
+TEST_P(NewFiles, ThroughALinkToALongName) {
+  struct Case {
+    const char* what;
+    std::string name;
+    size_t character_bytes;
+  };
+  std::string euros;
+  for (int i = 0; i < 83; ++i) euros += "\xE2\x82\xAC";
+  const std::vector<Case> cases = {{"250 letters", std::string(250, 'n'), 1},
+                                   {"255 letters", std::string(255, 'n'), 1},
+                                   {"83 euro signs, 249 bytes", euros, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless_begin();
+    support::TempDir d;
+    ASSERT_EQ(mkdir(d.file("sync").c_str(), 0755), 0);
+    ASSERT_EQ(symlink(("sync/" + c.name).c_str(), d.file("tracker.dat").c_str()), 0);
+
+    ASSERT_NE(killed_before_the_close(d.file("tracker.dat")), 0) << "the first save was refused";
+    const std::vector<std::string> left = support::folder_names(d.file("sync"));
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(left[0][0], '.') << left[0];
+    const std::string start = left[0].substr(1, left[0].find('.', 1) - 1);
+    EXPECT_TRUE(c.name.starts_with(start)) << left[0];
+    EXPECT_EQ(start.size() % c.character_bytes, 0u) << "a character cut in two: " << left[0];
+
+    rt_open_file(d.file("tracker.dat"), 1);
+    rt_put_record(1, int16_t{0x0201});
+    rt_close_file(1);
+    EXPECT_TRUE(headless_errors().empty());
+    EXPECT_EQ(support::folder_names(d.file("sync")), std::vector<std::string>{c.name});
+    EXPECT_EQ(support::read_bytes(d.file("sync/" + c.name)), (Bytes{1, 2}));
   }
 }
 

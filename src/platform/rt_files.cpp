@@ -5,7 +5,7 @@
 // shrinks, and bytes past the changed span stay as they were.
 //
 // A missing file is written whole into a hidden temporary file beside where
-// it goes, ".tracker.dat.<pid>.<n>", and gets its name only at the close,
+// it goes, ".tracker.dat.<pid>.<n>" (a very long name cut short), and gets its name only at the close,
 // without replacing anything: renameat2 with RENAME_NOREPLACE, or where the
 // file system refuses that flag (NFS, for one), a hard link to the name and
 // the removal of the temporary one. So a new file appears whole or not at
@@ -31,6 +31,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -249,11 +250,25 @@ const std::string& shown() {
   return file.shown;
 }
 
-// The process number in a temporary file name of ours for a file called
-// name, ".<name>.<pid>.<n>", or 0 for any other name.
-pid_t temp_file_owner(const char* entry, const std::string& name) {
+// The start of the hidden temporary files' names for a file called name,
+// ".<name>.": whole, or for a name so long that ".<name>.<pid>.<n>" would
+// pass the system's limit on a name (NAME_MAX), cut to leave room for the
+// longest process and serial numbers. The cut falls before a character of
+// more than one byte (UTF-8), not inside it, for file systems that take
+// only whole characters in names.
+std::string temp_prefix(const std::string& name) {
+  constexpr size_t kDigits = std::numeric_limits<uint32_t>::digits10 + 1;  // of either number at most
+  constexpr size_t kRoom = NAME_MAX - 2 * kDigits - 3;                      // and three dots
+  size_t keep = std::min(name.size(), kRoom);
+  if (keep < name.size())
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return "." + name.substr(0, keep) + ".";
+}
+
+// The process number in a temporary file name of ours, prefix then
+// "<pid>.<n>", or 0 for any other name.
+pid_t temp_file_owner(const char* entry, const std::string& prefix) {
   const std::string_view text(entry);
-  const std::string prefix = "." + name + ".";
   if (!text.starts_with(prefix)) return 0;
   const char* at = text.data() + prefix.size();
   const char* end = text.data() + text.size();
@@ -276,9 +291,9 @@ void remove_strays(const std::string& target) {
   const std::string folder = folder_part(target);
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (dir == nullptr) return;  // the open that follows reports what is wrong
-  const std::string name = name_of(target);
+  const std::string prefix = temp_prefix(name_of(target));
   while (const dirent* entry = ::readdir(dir)) {
-    const pid_t owner = temp_file_owner(entry->d_name, name);
+    const pid_t owner = temp_file_owner(entry->d_name, prefix);
     if (owner == 0) continue;
     if (owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH))
       ::unlinkat(::dirfd(dir), entry->d_name, 0);
@@ -296,8 +311,7 @@ int create_temp(const std::string& target, std::string& temp, int& err) {
     return -1;
   }
   static unsigned serial = 0;
-  const std::string stem =
-      folder_part(target) + "." + name + "." + std::to_string(::getpid()) + ".";
+  const std::string stem = folder_part(target) + temp_prefix(name) + std::to_string(::getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = stem + std::to_string(serial++);
     const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
