@@ -419,22 +419,25 @@ TEST_P(NewFiles, ThroughALinkInTheFilesPlace) {
 }
 
 // The first open of a run removes the temporary files that killed processes
-// left, those of this process number too, and nothing else; no later open
-// of the run looks again.
-TEST_F(RuntimeFiles, TheFirstOpenOfARunRemovesOnlyTheStraysOfEndedProcesses) {
+// left, whatever became of the process numbers in their names: ended, in
+// use by a live process (as after a restart), this process's. Nothing else
+// is touched, and no later open of the run looks again.
+TEST_F(RuntimeFiles, TheFirstOpenOfARunRemovesTheStraysWhateverTheirProcessNumbers) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) _exit(0);
   ASSERT_EQ(waitpid(child, nullptr, 0), child);
   const std::string gone = std::to_string(child), self = std::to_string(getpid());
-  const std::vector<std::string> strays = {".tracker.dat." + gone + ".0", ".tracker.dat." + self + ".7"};
+  const std::vector<std::string> strays = {".tracker.dat." + gone + ".0", ".tracker.dat.1.0",
+                                           ".tracker.dat." + self + ".7"};
   std::vector<std::string> kept = {
-      ".tracker.dat.1.0",  // a live process's
       ".tracker.dat." + gone,          ".tracker.dat." + gone + ".x", ".tracker.dat." + gone + ".0.bak",
       ".tracker.dat.-5.0",             ".other.dat." + gone + ".0",   "tracker.dat." + gone + ".0",
       "tracker.dat"};
   for (const std::string& name : strays) support::write_bytes(dir.file(name), {});
   for (const std::string& name : kept) support::write_bytes(dir.file(name), {7});
+  kept.push_back(".tracker.dat." + gone + ".1");  // named like one, but a FIFO: no file of ours
+  ASSERT_EQ(mkfifo(dir.file(kept.back()).c_str(), 0644), 0);
   std::sort(kept.begin(), kept.end());
 
   rt_open_file(path, 1);
@@ -451,6 +454,98 @@ TEST_F(RuntimeFiles, TheFirstOpenOfARunRemovesOnlyTheStraysOfEndedProcesses) {
   rt_close_file(1);
   EXPECT_EQ(support::folder_names(dir.path), kept);
   EXPECT_TRUE(headless_errors().empty());
+}
+
+// A child that makes path a new file with the runtime's own open and puts,
+// and holds it open, its hidden file being written, until it is told to
+// close it.
+class Holder {
+ public:
+  explicit Holder(const std::string& path) {
+    int ready[2], go[2];
+    if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(go, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(go[1]);
+      rt_open_file(path, 1);
+      rt_put_record(1, int16_t{0x0201});
+      const char put = headless_errors().empty() ? 'y' : 'n';
+      char any = 0;
+      if (write(ready[1], &put, 1) != 1 || read(go[0], &any, 1) < 0) _exit(100);
+      rt_close_file(1);
+      _exit(headless_errors().empty() ? 0 : headless_errors()[0].number);
+    }
+    close(ready[1]);
+    close(go[0]);
+    go_ = go[1];
+    char put = 0;
+    holding_ = pid_ > 0 && read(ready[0], &put, 1) == 1 && put == 'y';
+    close(ready[0]);
+  }
+  ~Holder() { close_file(); }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+
+  bool holding() const { return holding_; }
+  // Lets it close the file and end: 0, or the number of the first error it
+  // reported.
+  int close_file() {
+    if (go_ >= 0) close(go_);  // the end of the pipe wakes it
+    go_ = -1;
+    int status = -1;
+    if (pid_ > 0 && waitpid(pid_, &status, 0) != pid_) status = -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int go_ = -1;
+  bool holding_ = false;
+};
+
+constexpr int kNoPidNamespace = 77;
+
+// The first open of a run of path, in a process of a PID namespace of its
+// own, as on another machine that shares the folder; it leaves nothing of
+// its own. 0, the number of the open's error, or kNoPidNamespace when no
+// PID namespace can be made here.
+int first_open_in_another_pid_namespace(const std::string& path) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (unshare(CLONE_NEWPID) != 0) _exit(kNoPidNamespace);
+    const pid_t first = fork();  // the namespace's first process
+    if (first == 0) {
+      rt_open_file(path, 1);
+      const int number = headless_errors().empty() ? 0 : headless_errors()[0].number;
+      headless_begin();  // a reset, which drops the open new file
+      _exit(number);
+    }
+    int status = 0;
+    _exit(first > 0 && waitpid(first, &status, 0) == first && WIFEXITED(status) ? WEXITSTATUS(status) : 101);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 102;
+  return WEXITSTATUS(status);
+}
+
+// The hidden file of a first save that another Orvanta is writing is kept
+// by the first open of a run started meanwhile, even from another PID
+// namespace, where the process number in its name means nothing; the
+// other's save then succeeds.
+TEST_F(RuntimeFiles, AHiddenFileThatAnotherRunIsWritingIsKept) {
+  Holder other(path);
+  ASSERT_TRUE(other.holding());
+  const std::vector<std::string> held = support::folder_names(dir.path);
+  ASSERT_EQ(held.size(), 1u);
+  const int opened = first_open_in_another_pid_namespace(path);
+  if (opened == kNoPidNamespace) GTEST_SKIP() << "cannot make a PID namespace here";
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(support::folder_names(dir.path), held);
+  EXPECT_EQ(other.close_file(), 0) << "the other's save reported that error";
+  EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"tracker.dat"});
+  EXPECT_EQ(support::read_bytes(path), (Bytes{1, 2}));
 }
 
 // Whatever goes wrong with a file reached through a link, the report names

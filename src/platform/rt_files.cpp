@@ -5,14 +5,15 @@
 // shrinks, and bytes past the changed span stay as they were.
 //
 // A missing file is written whole into a hidden temporary file beside where
-// it goes, ".tracker.dat.<pid>.<n>" (a very long name cut short), and gets its name only at the close,
-// without replacing anything: renameat2 with RENAME_NOREPLACE, or where the
-// file system refuses that flag (NFS, for one), a hard link to the name and
-// the removal of the temporary one. So a new file appears whole or not at
-// all, a file that another program made meanwhile is kept, and nothing of
-// /proc or of unnamed files is needed. On any failure the temporary file is
-// removed; the ones that a killed process left behind are removed at the
-// first open of the next run.
+// it goes, ".tracker.dat.<pid>.<n>" (a very long name cut short), and gets
+// its name only at the close, without replacing anything: renameat2 with
+// RENAME_NOREPLACE, or where the file system refuses that flag (NFS, for
+// one), a hard link to the name and the removal of the temporary one. So a
+// new file appears whole or not at all, a file that another program made
+// meanwhile is kept, and nothing of /proc or of unnamed files is needed. On
+// any failure the temporary file is removed. While it is written it holds a
+// lock; the ones that a killed process left behind hold none, and are
+// removed at the first open of the next run (see mark_written).
 //
 // A symbolic link in the file's place is followed as the open follows it:
 // an existing target is written in place, a missing one is made in its own
@@ -21,7 +22,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +58,7 @@ struct OpenFile {
   std::string shown;      // for reports, once looked up: see shown()
   std::string target;     // where a new file goes at the close; empty for an existing one
   std::string temp_path;  // the temporary file of a new one
+  int lock_fd = -1;       // holds the temporary file's lock until it has its name
   std::vector<unsigned char> record;  // the file's bytes as read, then as put
   int64_t position = 0;
   int64_t changed_from = -1;  // the span put since the open: [from, to)
@@ -265,46 +266,88 @@ std::string temp_prefix(const std::string& name) {
   return "." + name.substr(0, keep) + ".";
 }
 
-// The process number in a temporary file name of ours, prefix then
-// "<pid>.<n>", or 0 for any other name.
-pid_t temp_file_owner(const char* entry, const std::string& prefix) {
+// Whether a name is one of our temporary files' names, prefix then
+// "<pid>.<n>".
+bool is_temp_name(const char* entry, const std::string& prefix) {
   const std::string_view text(entry);
-  if (!text.starts_with(prefix)) return 0;
+  if (!text.starts_with(prefix)) return false;
   const char* at = text.data() + prefix.size();
   const char* end = text.data() + text.size();
   pid_t pid = 0;
   unsigned serial = 0;
   auto [after_pid, pid_error] = std::from_chars(at, end, pid);
-  if (pid_error != std::errc() || after_pid == at || pid <= 0) return 0;
-  if (after_pid == end || *after_pid != '.') return 0;
+  if (pid_error != std::errc() || after_pid == at || pid <= 0) return false;
+  if (after_pid == end || *after_pid != '.') return false;
   at = after_pid + 1;
   auto [after_serial, serial_error] = std::from_chars(at, end, serial);
-  if (serial_error != std::errc() || after_serial == at || after_serial != end) return 0;
-  return pid;
+  return serial_error == std::errc() && after_serial != at && after_serial == end;
+}
+
+// A temporary file being written is told from a stray by a lock: a write
+// lock on the whole file, taken right after the O_EXCL create and held
+// until the file has its name (or is removed). A process killed on the way
+// holds nothing, whatever became of the process number in the name, which
+// may be in use again after a restart; and a process of another PID
+// namespace, or of another machine that shares the folder, holds its lock
+// where its number tells nothing.
+//
+// An open-file-description lock (F_OFD_SETLK) rather than flock or a POSIX
+// lock: it belongs to the open file, not to the process, so a duplicate of
+// the descriptor keeps it through the close of the written one before the
+// naming (a close that writes back and reports, so that a failed write-back
+// never gets the name). A POSIX lock goes with any close of the file by the
+// process, and on NFS flock is one.
+//
+// The sweep takes its lock in passing, so it may get a file in the moment
+// between its create and this lock, and then removes it: false when the
+// lock is refused, or when once it is held the name no longer leads to the
+// file (compared by the name rather than by the link count: on NFS a file
+// that the sweep removes while it holds it open is only renamed until the
+// sweep lets go). The maker then makes another. Where the file system keeps
+// no locks the file goes on unmarked, and a sweep leaves it alone.
+bool mark_written(int fd, const std::string& temp) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;  // from 0, length 0: the whole file
+  if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) return errno != EAGAIN && errno != EACCES;
+  struct stat held {}, named {};
+  return ::fstat(fd, &held) == 0 && ::stat(temp.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 // Removes the temporary files that a process killed before its close left
-// in the target's folder: those of a process that is gone, or of this
-// process number (a process before this one that had it), none of this run
-// being open yet. Nothing else is touched.
+// in the target's folder: those whose lock (mark_written) it gets, tried
+// without waiting and held while the file is removed, so that a maker
+// whose lock comes later finds its file gone. Only regular files of our
+// names are opened (a FIFO would block, a device might act), and nothing
+// else is touched.
 void remove_strays(const std::string& target) {
   const std::string folder = folder_part(target);
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (dir == nullptr) return;  // the open that follows reports what is wrong
   const std::string prefix = temp_prefix(name_of(target));
   while (const dirent* entry = ::readdir(dir)) {
-    const pid_t owner = temp_file_owner(entry->d_name, prefix);
-    if (owner == 0) continue;
-    if (owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH))
-      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    struct stat info {};
+    if (!is_temp_name(entry->d_name, prefix) ||
+        ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+      continue;
+    const int fd = ::openat(::dirfd(dir), entry->d_name,
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct flock probe {};
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &probe) == 0) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    ::close(fd);
   }
   ::closedir(dir);
 }
 
-// Makes the hidden temporary file of a new file in the target's folder: -1
-// with the error number when the folder refuses. O_EXCL with a name of our
-// own rather than mkstemp, so the file gets the mode of any other new file.
-int create_temp(const std::string& target, std::string& temp, int& err) {
+// Makes the hidden temporary file of a new file in the target's folder,
+// marked as written, with lock_fd holding the mark: -1 with the error
+// number when the folder refuses. O_EXCL with a name of our own rather than
+// mkstemp, so the file gets the mode of any other new file.
+int create_temp(const std::string& target, std::string& temp, int& lock_fd, int& err) {
   const std::string name = name_of(target);
   if (name.empty()) {
     err = EISDIR;
@@ -315,8 +358,19 @@ int create_temp(const std::string& target, std::string& temp, int& err) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = stem + std::to_string(serial++);
     const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) break;
+    if (fd < 0 && errno != EEXIST) break;
+    if (fd < 0) continue;
+    if (!mark_written(fd, temp)) {
+      ::close(fd);  // a sweep has it or had it, and removes it
+      continue;
+    }
+    lock_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (lock_fd >= 0) return fd;
+    err = errno;
+    ::unlink(temp.c_str());
+    ::close(fd);
+    temp.clear();
+    return -1;
   }
   err = errno;
   temp.clear();
@@ -369,6 +423,7 @@ int finish_new(std::string& detail) {
                " vanished before it got this name; nothing was written";
   }
   if (number != 0) ::unlink(file.temp_path.c_str());
+  ::close(file.lock_fd);  // named or removed: the mark has done its work
   if (number != 0 && detail.empty()) detail = describe(shown(), number, err);
   file = OpenFile{};
   return number;
@@ -419,6 +474,7 @@ void put_value(int file_number, T value) {
 void rt_reset_files() {
   if (file.fd >= 0) ::close(file.fd);
   if (!file.temp_path.empty()) ::unlink(file.temp_path.c_str());
+  if (file.lock_fd >= 0) ::close(file.lock_fd);
   file = OpenFile{};
   swept = false;
 }
@@ -456,7 +512,7 @@ void rt_open_file(const std::string& path, int file_number) {
     // Missing, or a link to a missing file: made where the links lead.
     if (follow_links(native, target, first_err)) {
       file.shown = target != native ? path + " -> " + target : path;
-      fd = create_temp(target, file.temp_path, first_err);
+      fd = create_temp(target, file.temp_path, file.lock_fd, first_err);
       if (fd >= 0) file.target = target;
     }
   } else if (fd < 0) {
