@@ -1,7 +1,8 @@
 // The runtime's raw-byte files: missing, short and long files, one write at
 // the close, a new file that appears whole or not at all by either way of
-// naming it, links in the file's place, the temporary files of a killed
-// run, refused opens and the errors of every later operation.
+// naming it, links in the file's place (to long names too), the temporary
+// files of a killed run and of a run still writing, refused opens and the
+// errors of every later operation, named through links.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
