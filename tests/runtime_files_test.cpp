@@ -1,7 +1,8 @@
 // The runtime's raw-byte files: missing, short and long files, one write at
 // the close, a new file that appears whole or not at all by either way of
-// naming it, links in the file's place, the temporary files of a killed
-// run, refused opens and the errors of every later operation.
+// naming it, links in the file's place (to long names too), the temporary
+// files of a killed run and of a run still writing, refused opens and the
+// errors of every later operation, named through links.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +34,23 @@ std::vector<int> error_numbers() {
   std::vector<int> numbers;
   for (const ReportedError& e : headless_errors()) numbers.push_back(e.number);
   return numbers;
+}
+
+// A child that opens path, making a new file, puts into it and is killed
+// before the close; gives its process number, or 0 when it did not get
+// that far.
+pid_t killed_before_the_close(const std::string& path) {
+  const pid_t child = fork();
+  if (child == 0) {
+    rt_open_file(path, 1);
+    for (int i = 0; i < 100; ++i) rt_put_record(1, 1.0f);
+    if (!headless_errors().empty()) _exit(1);
+    raise(SIGKILL);
+    _exit(2);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return 0;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? child : 0;
 }
 
 class RuntimeFiles : public ::testing::Test {
@@ -206,18 +225,8 @@ TEST_P(NewFiles, DoNotReplaceANameTakenBeforeTheClose) {
 // file.
 TEST_P(NewFiles, AKillBeforeTheCloseLeavesNoFileAndTheNextStartNoStray) {
   support::write_fixture_data(dir.path);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    rt_open_file(path, 1);
-    for (int i = 0; i < 100; ++i) rt_put_record(1, 1.0f);
-    if (!headless_errors().empty()) _exit(1);
-    raise(SIGKILL);
-    _exit(2);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended with " << status;
+  const pid_t child = killed_before_the_close(path);
+  ASSERT_NE(child, 0);
   const std::vector<std::string> left = support::folder_names(dir.path);
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].rfind(".tracker.dat." + std::to_string(child) + ".", 0), 0u) << left[0];
@@ -227,6 +236,74 @@ TEST_P(NewFiles, AKillBeforeTheCloseLeavesNoFileAndTheNextStartNoStray) {
   EXPECT_TRUE(r.errors.empty());
   EXPECT_EQ(support::folder_names(dir.path), (std::vector<std::string>{"data", "tracker.dat"}));
   EXPECT_EQ(support::read_bytes(path).size(), 398u);
+}
+
+// The hidden file of a new one goes before the close (removed by hand, or
+// by a program that tidies the folder): the close says so and names it,
+// and no file is made.
+TEST_P(NewFiles, WhoseHiddenFileVanishesAreReportedAsSuch) {
+  ASSERT_EQ(mkdir(dir.file("sync").c_str(), 0755), 0);
+  const std::string link = dir.file("linked.dat");
+  ASSERT_EQ(symlink("sync/tracker.dat", link.c_str()), 0);
+  struct Case {
+    std::string path, folder, shown;  // as opened, where the file goes, as reports name it
+  };
+  for (const Case& c : {Case{path, dir.path, path},
+                        Case{link, dir.file("sync"), link + " -> " + dir.file("sync/tracker.dat")}}) {
+    SCOPED_TRACE(c.shown);
+    headless_begin();
+    rt_open_file(c.path, 1);
+    rt_put_record(1, int16_t{5});
+    std::vector<std::string> hidden;
+    for (const std::string& name : support::folder_names(c.folder))
+      if (name[0] == '.') hidden.push_back(c.folder + "/" + name);
+    ASSERT_EQ(hidden.size(), 1u);
+    ASSERT_EQ(unlink(hidden[0].c_str()), 0);
+    rt_close_file(1);
+    ASSERT_EQ(headless_errors().size(), 1u);
+    EXPECT_EQ(headless_errors()[0].text, "Error 76: Path not found (" + c.shown + ": its hidden file " +
+                                             hidden[0] +
+                                             " vanished before it got this name; nothing was written)");
+    EXPECT_EQ(rt_file_exists(c.path), 0);
+  }
+}
+
+// A link may lead to a name as long as the system takes (255 bytes): the
+// hidden file's name is cut to fit and stays hidden, the stray of a kill
+// is still known as one at the next start, and the save makes the file.
+TEST_P(NewFiles, ThroughALinkToALongName) {
+  struct Case {
+    const char* what;
+    std::string name;
+    size_t character_bytes;
+  };
+  std::string euros;
+  for (int i = 0; i < 83; ++i) euros += "\xE2\x82\xAC";
+  const std::vector<Case> cases = {{"250 letters", std::string(250, 'n'), 1},
+                                   {"255 letters", std::string(255, 'n'), 1},
+                                   {"83 euro signs, 249 bytes", euros, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless_begin();
+    support::TempDir d;
+    ASSERT_EQ(mkdir(d.file("sync").c_str(), 0755), 0);
+    ASSERT_EQ(symlink(("sync/" + c.name).c_str(), d.file("tracker.dat").c_str()), 0);
+
+    ASSERT_NE(killed_before_the_close(d.file("tracker.dat")), 0) << "the first save was refused";
+    const std::vector<std::string> left = support::folder_names(d.file("sync"));
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(left[0][0], '.') << left[0];
+    const std::string start = left[0].substr(1, left[0].find('.', 1) - 1);
+    EXPECT_TRUE(c.name.starts_with(start)) << left[0];
+    EXPECT_EQ(start.size() % c.character_bytes, 0u) << "a character cut in two: " << left[0];
+
+    rt_open_file(d.file("tracker.dat"), 1);
+    rt_put_record(1, int16_t{0x0201});
+    rt_close_file(1);
+    EXPECT_TRUE(headless_errors().empty());
+    EXPECT_EQ(support::folder_names(d.file("sync")), std::vector<std::string>{c.name});
+    EXPECT_EQ(support::read_bytes(d.file("sync/" + c.name)), (Bytes{1, 2}));
+  }
 }
 
 // Nothing of /proc is needed: in a mount namespace of its own where /proc
@@ -343,22 +420,25 @@ TEST_P(NewFiles, ThroughALinkInTheFilesPlace) {
 }
 
 // The first open of a run removes the temporary files that killed processes
-// left, those of this process number too, and nothing else; no later open
-// of the run looks again.
-TEST_F(RuntimeFiles, TheFirstOpenOfARunRemovesOnlyTheStraysOfEndedProcesses) {
+// left, whatever became of the process numbers in their names: ended, in
+// use by a live process (as after a restart), this process's. Nothing else
+// is touched, and no later open of the run looks again.
+TEST_F(RuntimeFiles, TheFirstOpenOfARunRemovesTheStraysWhateverTheirProcessNumbers) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) _exit(0);
   ASSERT_EQ(waitpid(child, nullptr, 0), child);
   const std::string gone = std::to_string(child), self = std::to_string(getpid());
-  const std::vector<std::string> strays = {".tracker.dat." + gone + ".0", ".tracker.dat." + self + ".7"};
+  const std::vector<std::string> strays = {".tracker.dat." + gone + ".0", ".tracker.dat.1.0",
+                                           ".tracker.dat." + self + ".7"};
   std::vector<std::string> kept = {
-      ".tracker.dat.1.0",  // a live process's
       ".tracker.dat." + gone,          ".tracker.dat." + gone + ".x", ".tracker.dat." + gone + ".0.bak",
       ".tracker.dat.-5.0",             ".other.dat." + gone + ".0",   "tracker.dat." + gone + ".0",
       "tracker.dat"};
   for (const std::string& name : strays) support::write_bytes(dir.file(name), {});
   for (const std::string& name : kept) support::write_bytes(dir.file(name), {7});
+  kept.push_back(".tracker.dat." + gone + ".1");  // named like one, but a FIFO: no file of ours
+  ASSERT_EQ(mkfifo(dir.file(kept.back()).c_str(), 0644), 0);
   std::sort(kept.begin(), kept.end());
 
   rt_open_file(path, 1);
@@ -375,6 +455,138 @@ TEST_F(RuntimeFiles, TheFirstOpenOfARunRemovesOnlyTheStraysOfEndedProcesses) {
   rt_close_file(1);
   EXPECT_EQ(support::folder_names(dir.path), kept);
   EXPECT_TRUE(headless_errors().empty());
+}
+
+// A child that makes path a new file with the runtime's own open and puts,
+// and holds it open, its hidden file being written, until it is told to
+// close it.
+class Holder {
+ public:
+  explicit Holder(const std::string& path) {
+    int ready[2], go[2];
+    if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(go, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(go[1]);
+      rt_open_file(path, 1);
+      rt_put_record(1, int16_t{0x0201});
+      const char put = headless_errors().empty() ? 'y' : 'n';
+      char any = 0;
+      if (write(ready[1], &put, 1) != 1 || read(go[0], &any, 1) < 0) _exit(100);
+      rt_close_file(1);
+      _exit(headless_errors().empty() ? 0 : headless_errors()[0].number);
+    }
+    close(ready[1]);
+    close(go[0]);
+    go_ = go[1];
+    char put = 0;
+    holding_ = pid_ > 0 && read(ready[0], &put, 1) == 1 && put == 'y';
+    close(ready[0]);
+  }
+  ~Holder() { close_file(); }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+
+  bool holding() const { return holding_; }
+  // Lets it close the file and end: 0, or the number of the first error it
+  // reported.
+  int close_file() {
+    if (go_ >= 0) close(go_);  // the end of the pipe wakes it
+    go_ = -1;
+    int status = -1;
+    if (pid_ > 0 && waitpid(pid_, &status, 0) != pid_) status = -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int go_ = -1;
+  bool holding_ = false;
+};
+
+constexpr int kNoPidNamespace = 77;
+
+// The first open of a run of path, in a process of a PID namespace of its
+// own, as on another machine that shares the folder; it leaves nothing of
+// its own. 0, the number of the open's error, or kNoPidNamespace when no
+// PID namespace can be made here.
+int first_open_in_another_pid_namespace(const std::string& path) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (unshare(CLONE_NEWPID) != 0) _exit(kNoPidNamespace);
+    const pid_t first = fork();  // the namespace's first process
+    if (first == 0) {
+      rt_open_file(path, 1);
+      const int number = headless_errors().empty() ? 0 : headless_errors()[0].number;
+      headless_begin();  // a reset, which drops the open new file
+      _exit(number);
+    }
+    int status = 0;
+    _exit(first > 0 && waitpid(first, &status, 0) == first && WIFEXITED(status) ? WEXITSTATUS(status) : 101);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 102;
+  return WEXITSTATUS(status);
+}
+
+// The hidden file of a first save that another Orvanta is writing is kept
+// by the first open of a run started meanwhile, even from another PID
+// namespace, where the process number in its name means nothing; the
+// other's save then succeeds.
+TEST_F(RuntimeFiles, AHiddenFileThatAnotherRunIsWritingIsKept) {
+  Holder other(path);
+  ASSERT_TRUE(other.holding());
+  const std::vector<std::string> held = support::folder_names(dir.path);
+  ASSERT_EQ(held.size(), 1u);
+  const int opened = first_open_in_another_pid_namespace(path);
+  if (opened == kNoPidNamespace) GTEST_SKIP() << "cannot make a PID namespace here";
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(support::folder_names(dir.path), held);
+  EXPECT_EQ(other.close_file(), 0) << "the other's save reported that error";
+  EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"tracker.dat"});
+  EXPECT_EQ(support::read_bytes(path), (Bytes{1, 2}));
+}
+
+// Whatever goes wrong with a file reached through a link, the report names
+// the link and where it leads. (A missing target's reports are in
+// NewFiles, a failed write's in FailedWriteIsReportedAtTheClose.)
+TEST_F(RuntimeFiles, ReportsThroughALinkNameTheLinkAndWhereItLeads) {
+  ASSERT_EQ(mkdir(dir.file("sync").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("sync/tracker.dat", path.c_str()), 0);
+  const std::string target = dir.file("sync/tracker.dat");
+  const std::string shown = path + " -> " + target;
+  struct Case {
+    const char* name;
+    std::function<std::string(support::ReadOnly&)> make;  // a reason to skip, or ""
+    std::vector<std::string> reports;                      // of an open, a put and a close
+  };
+  const std::vector<Case> cases = {
+      {"to a folder",
+       [&target](support::ReadOnly&) { return mkdir(target.c_str(), 0755) == 0 ? "" : "mkdir failed"; },
+       {"Error 75: Path/File access error (" + shown + ": Is a directory)",
+        "Error 52: Bad file name or number (" + shown + ")"}},
+      {"to a read-only file",
+       [&target](support::ReadOnly& read_only) {
+         support::write_bytes(target, {1, 2});
+         return read_only.make(target);
+       },
+       {"Error 75: Path/File access error (" + shown + ": opened for reading only)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless_begin();
+    std::filesystem::remove_all(target);
+    support::ReadOnly read_only;
+    if (const std::string why = c.make(read_only); !why.empty()) GTEST_SKIP() << why;
+    rt_open_file(path, 1);
+    rt_put_record(1, int8_t{3});
+    rt_close_file(1);
+    std::vector<std::string> reports;
+    for (const ReportedError& e : headless_errors()) reports.push_back(e.text);
+    EXPECT_EQ(reports, c.reports);
+  }
 }
 
 TEST_F(RuntimeFiles, FolderNamedLikeTheFile) {
@@ -502,15 +714,22 @@ TEST_F(RuntimeFiles, FailedWriteIsReportedAtTheClose) {
     const char* name;
     bool existing;
     support::Publish way;
+    bool through_link;  // tracker.dat a link to sync/tracker.dat
   };
-  for (const Case& c : {Case{"new, renamed", false, support::Publish::Rename},
-                        Case{"new, linked", false, support::Publish::Link},
-                        Case{"existing", true, support::Publish::Rename}}) {
+  ASSERT_EQ(mkdir(dir.file("sync").c_str(), 0755), 0);
+  for (const Case& c : {Case{"new, renamed", false, support::Publish::Rename, false},
+                        Case{"new, linked", false, support::Publish::Link, false},
+                        Case{"existing", true, support::Publish::Rename, false},
+                        Case{"existing, through a link", true, support::Publish::Rename, true}}) {
     SCOPED_TRACE(c.name);
     headless_begin();
     support::PublishBy way(c.way);
     unlink(path.c_str());
-    if (c.existing) support::write_bytes(path, {1, 2, 3, 4});
+    const std::string file = c.through_link ? dir.file("sync/tracker.dat") : path;
+    if (c.through_link) {
+      ASSERT_EQ(symlink("sync/tracker.dat", path.c_str()), 0);
+    }
+    if (c.existing) support::write_bytes(file, {1, 2, 3, 4});
 
     struct rlimit old {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -524,12 +743,14 @@ TEST_F(RuntimeFiles, FailedWriteIsReportedAtTheClose) {
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, old_handler);
 
-    EXPECT_EQ(error_numbers(), std::vector<int>{57});
+    ASSERT_EQ(error_numbers(), std::vector<int>{57});
+    const std::string shown = c.through_link ? path + " -> " + file : path;
+    EXPECT_EQ(headless_errors()[0].text, "Error 57: Device I/O error (" + shown + ": File too large)");
     if (c.existing) {
-      EXPECT_EQ(support::read_bytes(path), (Bytes{1, 2, 3, 4}));
-      EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"tracker.dat"});
+      EXPECT_EQ(support::read_bytes(file), (Bytes{1, 2, 3, 4}));
+      EXPECT_EQ(support::folder_names(dir.path), (std::vector<std::string>{"sync", "tracker.dat"}));
     } else {
-      EXPECT_TRUE(support::folder_names(dir.path).empty());
+      EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"sync"});
     }
     // The file is closed all the same.
     rt_close_file(1);

@@ -68,7 +68,8 @@ inline constexpr Publish kPublishWays[] = {Publish::Rename, Publish::Link};
 const char* publish_name(Publish way);
 
 // While it lives, the runtime publishes new files the given way; for Link
-// it acts as on a file system without RENAME_NOREPLACE.
+// its rename that replaces nothing fails with EINVAL, as on a file system
+// without RENAME_NOREPLACE, and the runtime falls back to the link.
 struct PublishBy {
   explicit PublishBy(Publish way);
   ~PublishBy();

@@ -5,22 +5,23 @@
 // shrinks, and bytes past the changed span stay as they were.
 //
 // A missing file is written whole into a hidden temporary file beside where
-// it goes, ".tracker.dat.<pid>.<n>", and gets its name only at the close,
-// without replacing anything: renameat2 with RENAME_NOREPLACE, or where the
-// file system refuses that flag (NFS, for one), a hard link to the name and
-// the removal of the temporary one. So a new file appears whole or not at
-// all, a file that another program made meanwhile is kept, and nothing of
-// /proc or of unnamed files is needed. On any failure the temporary file is
-// removed; the ones that a killed process left behind are removed at the
-// first open of the next run.
+// it goes, ".tracker.dat.<pid>.<n>" (a very long name cut short), and gets
+// its name only at the close, without replacing anything: renameat2 with
+// RENAME_NOREPLACE, or where the file system refuses that flag (NFS, for
+// one), a hard link to the name and the removal of the temporary one. So a
+// new file appears whole or not at all, a file that another program made
+// meanwhile is kept, and nothing of /proc or of unnamed files is needed. On
+// any failure the temporary file is removed. While it is written it holds a
+// lock; the ones that a killed process left behind hold none, and are
+// removed at the first open of the next run (see mark_written).
 //
 // A symbolic link in the file's place is followed as the open follows it:
 // an existing target is written in place, a missing one is made in its own
-// folder, and the link stays a link.
+// folder, and the link stays a link. Reports name both the link and where
+// it leads.
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -52,10 +54,11 @@ enum class Access { Closed, Failed, ReadWrite, ReadOnly, WriteOnly };
 struct OpenFile {
   Access access = Access::Closed;
   int fd = -1;
-  std::string path;       // as given, and as reports name it
-  std::string shown;      // for reports: path, or "path -> target" through a link
+  std::string path;       // as given
+  std::string shown;      // for reports, once looked up: see shown()
   std::string target;     // where a new file goes at the close; empty for an existing one
   std::string temp_path;  // the temporary file of a new one
+  int lock_fd = -1;       // holds the temporary file's lock until it has its name
   std::vector<unsigned char> record;  // the file's bytes as read, then as put
   int64_t position = 0;
   int64_t changed_from = -1;  // the span put since the open: [from, to)
@@ -64,7 +67,7 @@ struct OpenFile {
 
 OpenFile file;
 bool swept = false;             // the strays of the run's folder are gone
-bool refuse_noreplace = false;  // act as a file system without RENAME_NOREPLACE
+bool refuse_noreplace = false;  // RENAME_NOREPLACE fails with EINVAL, as on FUSE
 
 int open_error_number(int err) {
   switch (err) {
@@ -142,6 +145,8 @@ bool read_record(int fd, std::vector<unsigned char>& record, int& err) {
   return true;
 }
 
+const std::string& shown();
+
 // The file number and the state of file 1 for a get or put; reports and
 // gives false when the operation cannot go on.
 bool usable(int file_number, Access refused) {
@@ -150,13 +155,12 @@ bool usable(int file_number, Access refused) {
     return false;
   }
   if (file.access == Access::Closed || file.access == Access::Failed) {
-    rt_error(RT_ERR_BAD_FILE, file.access == Access::Failed ? file.path : "file 1 is not open");
+    rt_error(RT_ERR_BAD_FILE, file.access == Access::Failed ? shown() : "file 1 is not open");
     return false;
   }
   if (file.access == refused) {
-    rt_error(RT_ERR_PATH_ACCESS, file.path + (refused == Access::ReadOnly
-                                                  ? ": opened for reading only"
-                                                  : ": opened for writing only"));
+    rt_error(RT_ERR_PATH_ACCESS, shown() + (refused == Access::ReadOnly ? ": opened for reading only"
+                                                                        : ": opened for writing only"));
     return false;
   }
   return true;
@@ -232,74 +236,162 @@ bool follow_links(const std::string& native, std::string& target, int& err) {
   return false;
 }
 
-// The process number in a temporary file name of ours for a file called
-// name, ".<name>.<pid>.<n>", or 0 for any other name.
-pid_t temp_file_owner(const char* entry, const std::string& name) {
+// How reports name the open file: as given, and where its links lead when
+// it is reached through one ("tracker.dat -> /x/y/tracker.dat"), so that
+// the person can tell which file is meant. Looked up at the first report,
+// so that no save pays for the look.
+const std::string& shown() {
+  if (file.shown.empty()) {
+    const std::string native = rt_native_path(file.path);
+    std::string target;
+    int err = 0;
+    const bool linked = follow_links(native, target, err) && target != native;
+    file.shown = linked ? file.path + " -> " + target : file.path;
+  }
+  return file.shown;
+}
+
+// The start of the hidden temporary files' names for a file called name,
+// ".<name>.": whole, or for a name so long that ".<name>.<pid>.<n>" would
+// pass the system's limit on a name (NAME_MAX), cut to leave room for the
+// longest process and serial numbers. The cut falls before a character of
+// more than one byte (UTF-8), not inside it, for file systems that take
+// only whole characters in names.
+std::string temp_prefix(const std::string& name) {
+  constexpr size_t kDigits = std::numeric_limits<uint32_t>::digits10 + 1;  // of either number at most
+  constexpr size_t kRoom = NAME_MAX - 2 * kDigits - 3;                      // and three dots
+  size_t keep = std::min(name.size(), kRoom);
+  if (keep < name.size())
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return "." + name.substr(0, keep) + ".";
+}
+
+// Whether a name is one of our temporary files' names, prefix then
+// "<pid>.<n>".
+bool is_temp_name(const char* entry, const std::string& prefix) {
   const std::string_view text(entry);
-  const std::string prefix = "." + name + ".";
-  if (!text.starts_with(prefix)) return 0;
+  if (!text.starts_with(prefix)) return false;
   const char* at = text.data() + prefix.size();
   const char* end = text.data() + text.size();
   pid_t pid = 0;
   unsigned serial = 0;
   auto [after_pid, pid_error] = std::from_chars(at, end, pid);
-  if (pid_error != std::errc() || after_pid == at || pid <= 0) return 0;
-  if (after_pid == end || *after_pid != '.') return 0;
+  if (pid_error != std::errc() || after_pid == at || pid <= 0) return false;
+  if (after_pid == end || *after_pid != '.') return false;
   at = after_pid + 1;
   auto [after_serial, serial_error] = std::from_chars(at, end, serial);
-  if (serial_error != std::errc() || after_serial == at || after_serial != end) return 0;
-  return pid;
+  return serial_error == std::errc() && after_serial != at && after_serial == end;
+}
+
+// A temporary file being written is told from a stray by a lock: a write
+// lock on the whole file, taken right after the O_EXCL create and held
+// until the file has its name (or is removed). A process killed on the way
+// holds nothing, whatever became of the process number in the name, which
+// may be in use again after a restart; and a process of another PID
+// namespace, or of another machine that shares the folder, holds its lock
+// where its number tells nothing.
+//
+// An open-file-description lock (F_OFD_SETLK) rather than flock or a POSIX
+// lock: it belongs to the open file, not to the process, so a duplicate of
+// the descriptor keeps it through the close of the written one before the
+// naming (a close that writes back and reports, so that a failed write-back
+// never gets the name). A POSIX lock goes with any close of the file by the
+// process, and on NFS flock is one.
+//
+// The sweep takes its lock in passing, so it may get a file in the moment
+// between its create and this lock, and then removes it: false when the
+// lock is refused, or when once it is held the name no longer leads to the
+// file (compared by the name rather than by the link count: on NFS a file
+// that the sweep removes while it holds it open is only renamed until the
+// sweep lets go). The maker then makes another. Where the file system keeps
+// no locks the file goes on unmarked, and a sweep leaves it alone.
+bool mark_written(int fd, const std::string& temp) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;  // from 0, length 0: the whole file
+  if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) return errno != EAGAIN && errno != EACCES;
+  struct stat held {}, named {};
+  return ::fstat(fd, &held) == 0 && ::stat(temp.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 // Removes the temporary files that a process killed before its close left
-// in the target's folder: those of a process that is gone, or of this
-// process number (a process before this one that had it), none of this run
-// being open yet. Nothing else is touched.
+// in the target's folder: those whose lock (mark_written) it gets, tried
+// without waiting and held while the file is removed, so that a maker
+// whose lock comes later finds its file gone. Only regular files of our
+// names are opened (a FIFO would block, a device might act), and nothing
+// else is touched.
 void remove_strays(const std::string& target) {
   const std::string folder = folder_part(target);
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (dir == nullptr) return;  // the open that follows reports what is wrong
-  const std::string name = name_of(target);
+  const std::string prefix = temp_prefix(name_of(target));
   while (const dirent* entry = ::readdir(dir)) {
-    const pid_t owner = temp_file_owner(entry->d_name, name);
-    if (owner == 0) continue;
-    if (owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH))
-      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    struct stat info {};
+    if (!is_temp_name(entry->d_name, prefix) ||
+        ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+      continue;
+    const int fd = ::openat(::dirfd(dir), entry->d_name,
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct flock probe {};
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &probe) == 0) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    ::close(fd);
   }
   ::closedir(dir);
 }
 
-// Makes the hidden temporary file of a new file in the target's folder: -1
-// with the error number when the folder refuses. O_EXCL with a name of our
-// own rather than mkstemp, so the file gets the mode of any other new file.
-int create_temp(const std::string& target, std::string& temp, int& err) {
+// Makes the hidden temporary file of a new file in the target's folder,
+// marked as written, with lock_fd holding the mark: -1 with the error
+// number when the folder refuses. O_EXCL with a name of our own rather than
+// mkstemp, so the file gets the mode of any other new file.
+int create_temp(const std::string& target, std::string& temp, int& lock_fd, int& err) {
   const std::string name = name_of(target);
   if (name.empty()) {
     err = EISDIR;
     return -1;
   }
   static unsigned serial = 0;
-  const std::string stem =
-      folder_part(target) + "." + name + "." + std::to_string(::getpid()) + ".";
+  const std::string stem = folder_part(target) + temp_prefix(name) + std::to_string(::getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = stem + std::to_string(serial++);
     const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) break;
+    if (fd < 0 && errno != EEXIST) break;
+    if (fd < 0) continue;
+    if (!mark_written(fd, temp)) {
+      ::close(fd);  // a sweep has it or had it, and removes it
+      continue;
+    }
+    lock_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (lock_fd >= 0) return fd;
+    err = errno;
+    ::unlink(temp.c_str());
+    ::close(fd);
+    temp.clear();
+    return -1;
   }
   err = errno;
   temp.clear();
   return -1;
 }
 
+// renameat2 with RENAME_NOREPLACE, or under rt_files_refuse_rename_noreplace
+// the EINVAL of a file system that refuses the flag, without the call.
+int rename_noreplace(const std::string& from, const std::string& to) {
+  if (refuse_noreplace) {
+    errno = EINVAL;
+    return -1;
+  }
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+}
+
 // Gives the closed temporary file the target's name, never replacing a file
 // of that name (EEXIST then): 0 or the error number.
 int publish(const std::string& temp, const std::string& target) {
-  if (!refuse_noreplace) {
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-      return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-  }
+  if (rename_noreplace(temp, target) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
   if (::link(temp.c_str(), target.c_str()) != 0) {
     // Over NFS a link whose reply was lost is retried and fails although it
     // was made; the temporary file's link count tells.
@@ -322,14 +414,17 @@ int finish_new(std::string& detail) {
     err = errno;
     number = write_error_number(err);
   }
-  if (number == 0 && (err = publish(file.temp_path, file.target)) != 0)
+  if (number == 0 && (err = publish(file.temp_path, file.target)) != 0) {
     number = open_error_number(err);
+    if (err == EEXIST)
+      detail = shown() + ": a file of this name appeared meanwhile and was kept; nothing was written";
+    else if (err == ENOENT)  // it lies in the name's folder: it went, or the folder with it
+      detail = shown() + ": its hidden file " + file.temp_path +
+               " vanished before it got this name; nothing was written";
+  }
   if (number != 0) ::unlink(file.temp_path.c_str());
-  if (number != 0 && err == EEXIST)
-    detail = file.shown +
-             ": a file of this name appeared meanwhile and was kept; nothing was written";
-  else if (number != 0)
-    detail = describe(file.shown, number, err);
+  ::close(file.lock_fd);  // named or removed: the mark has done its work
+  if (number != 0 && detail.empty()) detail = describe(shown(), number, err);
   file = OpenFile{};
   return number;
 }
@@ -343,12 +438,12 @@ int finish(std::string& detail) {
       !write_at(file.fd, file.record.data() + file.changed_from, file.changed_to - file.changed_from,
                 file.changed_from, err)) {
     number = write_error_number(err);
-    detail = describe(file.shown, number, err);
+    detail = describe(shown(), number, err);
   }
   if (::close(file.fd) != 0 && number == 0 && errno != EINTR) {
     err = errno;
     number = write_error_number(err);
-    detail = describe(file.shown, number, err);
+    detail = describe(shown(), number, err);
   }
   file = OpenFile{};
   return number;
@@ -379,6 +474,7 @@ void put_value(int file_number, T value) {
 void rt_reset_files() {
   if (file.fd >= 0) ::close(file.fd);
   if (!file.temp_path.empty()) ::unlink(file.temp_path.c_str());
+  if (file.lock_fd >= 0) ::close(file.lock_fd);
   file = OpenFile{};
   swept = false;
 }
@@ -402,7 +498,6 @@ void rt_open_file(const std::string& path, int file_number) {
   const std::string native = rt_native_path(path);
   file = OpenFile{};
   file.path = path;
-  file.shown = path;
   int first_err = 0, err = 0;
   std::string target;
   // Once a run, before anything of its own is made: a start after a kill
@@ -416,8 +511,8 @@ void rt_open_file(const std::string& path, int file_number) {
   if (fd < 0 && first_err == ENOENT) {
     // Missing, or a link to a missing file: made where the links lead.
     if (follow_links(native, target, first_err)) {
-      if (target != native) file.shown = path + " -> " + target;
-      fd = create_temp(target, file.temp_path, first_err);
+      file.shown = target != native ? path + " -> " + target : path;
+      fd = create_temp(target, file.temp_path, file.lock_fd, first_err);
       if (fd >= 0) file.target = target;
     }
   } else if (fd < 0) {
@@ -432,14 +527,14 @@ void rt_open_file(const std::string& path, int file_number) {
     file.access = Access::Failed;
     const int number = open_error_number(first_err);
     const bool no_folder = first_err == ENOENT || first_err == ENOTDIR;
-    rt_error(number, no_folder && file.shown != path ? file.shown + ": its folder does not exist"
-                                                     : describe(file.shown, number, first_err));
+    rt_error(number, no_folder && shown() != path ? shown() + ": its folder does not exist"
+                                                  : describe(shown(), number, first_err));
     return;
   }
   file.access = access;
   file.fd = fd;
   if (access != Access::WriteOnly && file.target.empty() && !read_record(fd, file.record, err))
-    rt_error(RT_ERR_DEVICE_IO, describe(path, RT_ERR_DEVICE_IO, err));
+    rt_error(RT_ERR_DEVICE_IO, describe(shown(), RT_ERR_DEVICE_IO, err));
 }
 
 void rt_get_record(int file_number, int8_t& value) { get_value(file_number, value); }

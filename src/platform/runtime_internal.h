@@ -52,9 +52,9 @@ void rt_reset_files();
 void rt_reset_pacing();
 
 // Makes the files act as on a file system that refuses renameat2's
-// RENAME_NOREPLACE (NFS, for one): a new file then gets its name by a hard
-// link and the removal of its temporary name (for tests; not touched by the
-// resets).
+// RENAME_NOREPLACE: the rename fails with EINVAL, as FUSE answers, and a new
+// file then gets its name by a hard link and the removal of its temporary
+// name (for tests; not touched by the resets).
 void rt_files_refuse_rename_noreplace(bool on);
 
 // Makes backend current (nullptr: none) and gives the one before.
