@@ -78,6 +78,9 @@ e2e_setup() {
   for tool in Xvfb xdotool xdpyinfo; do
     command -v "$tool" >/dev/null || { echo "[e2e] missing tool: $tool" >&2; exit 1; }
   done
+  # The scripts' own X clients, built with the tests (ctest names them).
+  E2E_CLOSE_WINDOW="${E2E_CLOSE_WINDOW:-$(dirname "$E2E_BINARY")/e2e_close_window}"
+  [ -x "$E2E_CLOSE_WINDOW" ] || { echo "[e2e] missing tool: $E2E_CLOSE_WINDOW" >&2; exit 1; }
   E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/orvanta-e2e.XXXXXX")"
   E2E_SHOTS="$(dirname "$E2E_BINARY")/e2e-shots"
   mkdir -p "$E2E_SHOTS"
@@ -204,10 +207,11 @@ e2e_wait_exit() {
 
 e2e_ended() { ! kill -0 "$ORVANTA_PID" 2>/dev/null; }
 
-# Closes the window (with no window manager, xdotool destroys it) and waits
-# for the program to end; E2E_EXIT gets its exit code.
+# Closes the window as a window manager's close button does (the scripts
+# run without one) and waits for the program to end; E2E_EXIT gets its
+# exit code.
 e2e_close_window() {
-  xdotool windowclose "$ORVANTA_WIN" 2>/dev/null
+  "$E2E_CLOSE_WINDOW" "$ORVANTA_WIN"
   e2e_wait_exit
 }
 
