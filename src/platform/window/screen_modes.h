@@ -24,4 +24,5 @@ class ScreenModes {
 
   ScreenMode mode_ = ScreenMode::Window;
   SDL_Rect kept_{};  // the window's place and size before full screen
+  bool by_hand_ = false;  // full screen covers the display by the window's own place and size
 };
