@@ -6,13 +6,13 @@
 #   the whole 320x200 screen timed in the same run (median of 5 runs);
 # - the running program's CPU share at rest, at 30 frames a second under
 #   Xvfb (bench/idle_cpu.sh);
-# - the time from starting the program to its window and to its first
-#   presented frame on screen (the first capture of the window that is not
+# - the time from starting the program to its window on screen and to its
+#   first presented frame there (the first capture of the window that is not
 #   all black; median of 5 starts), and the tracker's own part of it: its
 #   start-up run headless, without the window and OpenGL (orvanta_bench);
 # - its peak memory (VmHWM) after a walk through every screen and dialog;
-# - for comparison, the start and the peak memory of a bare freeglut window
-#   that only clears itself, on the same display.
+# - for comparison, the same starts and the peak memory of a bare SDL2
+#   window presenting a 320x200 texture, on the same display.
 # Builds a Release configuration in build-figures first.
 # Needs: the build packages, libbenchmark-dev, xvfb, xdotool, imagemagick.
 # Usage: bash bench/figures.sh
@@ -69,61 +69,95 @@ shows_a_frame() {
   [ "${lit:-0}" -gt 0 ]
 }
 
-# For comparison: a bare freeglut window that only clears itself. Under
-# Xvfb, OpenGL is Mesa's software renderer, whose loading takes most of a
-# start. The two are started in turn, so that both meet the same load.
+# For comparison: a bare SDL2 window with SDL's default renderer, which
+# presents a 320x200 streaming texture filled once with a picture. Under
+# Xvfb that renderer is OpenGL on Mesa's software renderer, whose loading
+# takes most of a start. The window is shown once its renderer is made (a
+# renderer may make the window anew). The two are started in turn, so that
+# both meet the same load.
 cat >"$work/bare.cpp" <<'EOF_BARE'
-#include <GL/freeglut.h>
-static void draw() { glClearColor(1, 1, 1, 1); glClear(GL_COLOR_BUFFER_BIT); glutSwapBuffers(); }
-int main(int argc, char** argv) {
-  glutInit(&argc, argv);
-  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
-  glutInitWindowSize(320, 200);
-  glutCreateWindow("Bare window");
-  glutDisplayFunc(draw);
-  glutMainLoop();
+#include <SDL.h>
+int main(int, char**) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  SDL_Window* window = SDL_CreateWindow("Bare window", SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, 320, 200, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                      SDL_TEXTUREACCESS_STREAMING, 320, 200)
+                                  : nullptr;
+  if (texture == nullptr) return 1;
+  static Uint32 pixels[320 * 200];
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x)
+      pixels[y * 320 + x] = 0xff000080u | Uint32(x * 255 / 319) << 16 | Uint32(y * 255 / 199) << 8;
+  SDL_UpdateTexture(texture, nullptr, pixels, 320 * 4);
+  SDL_ShowWindow(window);
+  SDL_Event event;
+  do {
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+  } while (SDL_WaitEvent(&event) && event.type != SDL_QUIT);
+  SDL_Quit();
+  return 0;
 }
 EOF_BARE
-g++ -O2 -o "$work/bare" "$work/bare.cpp" -lglut -lGL || e2e_fail "cannot build the bare window"
+# shellcheck disable=SC2046
+g++ -O2 -o "$work/bare" "$work/bare.cpp" $(pkg-config --cflags --libs sdl2) ||
+  e2e_fail "cannot build the bare window"
 
-# wait_for_window TITLE T0: prints the window's id once it exists.
+# wait_for_window TITLE T0: sets FOUND_WIN to the id of the window once it is
+# on screen.
 wait_for_window() {
-  local win=""
-  until [ -n "$win" ]; do
+  FOUND_WIN=""
+  until [ -n "$FOUND_WIN" ]; do
     (( $(now_ms) - $2 < 20000 )) || e2e_fail "no window '$1' within 20 s"
     sleep 0.005
-    win="$(xdotool search --name "^$1\$" 2>/dev/null | head -n1)"
+    FOUND_WIN="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)"
   done
-  echo "$win"
 }
+
+# timed_start TITLE COMMAND...: starts the command in the background
+# (STARTED_PID), waits for its window titled TITLE (STARTED_WIN) and for the
+# window's first frame on screen, and sets window_ms and frame_ms to the
+# times from the start to each.
+timed_start() {
+  local t0
+  t0=$(now_ms)
+  "${@:2}" >/dev/null 2>&1 &
+  STARTED_PID=$!
+  wait_for_window "$1" "$t0"
+  STARTED_WIN="$FOUND_WIN"
+  window_ms=$(( $(now_ms) - t0 ))
+  until shows_a_frame "$STARTED_WIN"; do
+    (( $(now_ms) - t0 < 20000 )) || e2e_fail "no frame of '$1' within 20 s"
+  done
+  frame_ms=$(( $(now_ms) - t0 ))
+}
+start_program() { cd "$E2E_TMP" && LIBGL_ALWAYS_SOFTWARE=1 exec "$run_dir/orvanta"; }
+start_bare() { LIBGL_ALWAYS_SOFTWARE=1 exec "$work/bare"; }
 
 say "start-up (5 starts of each)"
 window_times=()
 frame_times=()
-bare_times=()
+bare_window_times=()
+bare_frame_times=()
 bare_kb=""
 for _ in 1 2 3 4 5; do
   rm -f "$run_dir/tracker.dat"
-  t0=$(now_ms)
-  (cd "$E2E_TMP" && LIBGL_ALWAYS_SOFTWARE=1 exec "$run_dir/orvanta" >/dev/null 2>&1) &
-  ORVANTA_PID=$!
-  ORVANTA_WIN="$(wait_for_window Orvanta "$t0")"
-  window_times+=($(( $(now_ms) - t0 )))
-  until shows_a_frame "$ORVANTA_WIN"; do
-    (( $(now_ms) - t0 < 20000 )) || e2e_fail "no frame within 20 s"
-  done
-  frame_times+=($(( $(now_ms) - t0 )))
+  timed_start Orvanta start_program
+  ORVANTA_PID="$STARTED_PID"
+  ORVANTA_WIN="$STARTED_WIN"
+  window_times+=("$window_ms")
+  frame_times+=("$frame_ms")
   e2e_close_window
 
-  t0=$(now_ms)
-  LIBGL_ALWAYS_SOFTWARE=1 "$work/bare" >/dev/null 2>&1 &
-  bare_pid=$!
-  wait_for_window "Bare window" "$t0" >/dev/null
-  bare_times+=($(( $(now_ms) - t0 )))
+  timed_start "Bare window" start_bare
+  bare_window_times+=("$window_ms")
+  bare_frame_times+=("$frame_ms")
   sleep 0.5
-  bare_kb="$(awk '$1 == "VmHWM:" { print $2 }' "/proc/$bare_pid/status" 2>/dev/null)"
-  kill "$bare_pid" 2>/dev/null
-  wait "$bare_pid" 2>/dev/null
+  bare_kb="$(awk '$1 == "VmHWM:" { print $2 }' "/proc/$STARTED_PID/status" 2>/dev/null)"
+  kill "$STARTED_PID" 2>/dev/null
+  wait "$STARTED_PID" 2>/dev/null
 done
 median() { [ $# -gt 0 ] && printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
 
@@ -154,7 +188,8 @@ echo "| start-up work to the first frame, headless: pictures, tables, font, firs
 echo "| CPU share at rest, 30 frames a second under Xvfb | ${idle:-?} % of one core | below 2 % |"
 echo "| start to window (median of 5) | $(median "${window_times[@]}") ms | |"
 echo "| start to first presented frame on screen (median of 5) | $(median "${frame_times[@]}") ms | below 300 ms |"
-echo "| for comparison: start to window of a bare freeglut window on the same display (median of 5) | $(median "${bare_times[@]}") ms | |"
+echo "| for comparison: start to window of a bare SDL2 window presenting a 320x200 texture, on the same display (median of 5) | $(median "${bare_window_times[@]}") ms | |"
+echo "| for comparison: start to first presented frame on screen of the bare SDL2 window (median of 5) | $(median "${bare_frame_times[@]}") ms | |"
 mib() { awk -v k="${1:-0}" 'BEGIN { printf "%.1f", k / 1024 }'; }
 echo "| peak memory (VmHWM) | $(mib "$peak_kb") MiB | |"
-echo "| for comparison: peak memory of the bare freeglut window | $(mib "$bare_kb") MiB | |"
+echo "| for comparison: peak memory of the bare SDL2 window | $(mib "$bare_kb") MiB | |"

@@ -1,7 +1,7 @@
 // The tracker's own start-up, headless: from tracker_main to its first
 // presented frame (the shipped pictures and font loaded, the tables filled,
 // the first pass's settle and save of a new tracker.dat, one main-screen
-// frame), without the window and its OpenGL set-up. Use a Release build for
+// frame), without the window and its set-up. Use a Release build for
 // meaningful numbers.
 #include <benchmark/benchmark.h>
 

@@ -10,6 +10,8 @@
 #   standard error shows the open's error and the 277 fields'; its repeats
 #   then wait for it to be let go, so no second save follows until Enter is
 #   pressed again.
+# - An Esc pressed right after a held Enter was let go at a box ends the
+#   program at once: the box has been seen.
 # - Keys other than Enter and Esc typed while a box is up wait for the
 #   program: with control 1 bound to 200.0, a key no table has, the controls
 #   screen brings a box at every frame, and F1, F12 and Y typed with the
@@ -115,5 +117,24 @@ e2e_until dat_is "$dat" i16 "$(dat_exp 1 1)" 1 || e2e_fail "Z did not add a use 
 e2e_close_window
 [ "$E2E_EXIT" = 0 ] || e2e_fail "closing the window gave exit code $E2E_EXIT"
 e2e_log "keys at the boxes: ok"
+
+# ---- an Esc right after a held Enter was let go at a box -------------------------
+# With control 1 bound to 200.0, the controls screen brings a box at every
+# frame, and a held Enter answers them one after another. Let go, the box
+# that came up last stays; an Esc pressed a moment later is meant, however
+# new that box, and ends the program at once.
+printf '\x00\x00\x48\x43' | dd of="$dat" bs=1 seek="$(dat_control 1)" conv=notrunc 2>/dev/null
+e2e_launch
+e2e_wait_window
+e2e_keys F1
+wait_errors 1
+xdotool keydown Return
+wait_errors 30
+xdotool keyup Return
+sleep 0.08
+xdotool key Escape
+E2E_WAIT_SECONDS=3 e2e_wait_exit
+[ "$E2E_EXIT" = 1 ] || e2e_fail "an Esc right after Enter was let go at a box gave exit code $E2E_EXIT, not 1"
+e2e_log "Esc after a held Enter: ok"
 
 echo "[e2e] error_answers: all checks passed"

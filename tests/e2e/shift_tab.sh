@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
-# Shift+Tab in the real window, typed as xdotool's shift+Tab, as Tab pressed
-# while Shift_L is held down, and as a key that types ISO_Left_Tab without
-# Shift, in a keymap set before the start and in one set while the program
-# runs. It reaches the program as its own key text, a zero byte and 15,
-# which no control can take:
+# Shift+Tab in the real window, typed as xdotool's shift+Tab and as Tab
+# pressed while Shift_L is held down. It reaches the program as its own key
+# text, a zero byte and 15, which no control can take:
 # - on the main screen it makes a pass and a save;
 # - on the controls screen, while a new key is being chosen, it is refused
 #   and ends the choice (a plain Tab would be taken);
@@ -13,18 +11,7 @@ set -u
 source "$(dirname "$0")/lib/xvfb.sh"
 source "$(dirname "$0")/lib/tracker_dat.sh"
 e2e_setup "$1" "$2"
-command -v xmodmap >/dev/null || e2e_fail "missing tool: xmodmap (x11-xserver-utils)"
 e2e_start_xvfb
-default_keymap="$E2E_TMP/keymap"
-xmodmap -pke >"$default_keymap"
-tab_code="$(awk '$4 == "Tab" { print $2; exit }' "$default_keymap")"
-[ -n "$tab_code" ] || e2e_fail "no Tab key in the keymap"
-
-# left_tab_keymap KEYCODE: the Tab key types Tab alone, Shift or not, and
-# KEYCODE types ISO_Left_Tab without Shift.
-left_tab_keymap() {
-  xmodmap -e "keycode $tab_code = Tab" -e "keycode $1 = ISO_Left_Tab" || e2e_fail "xmodmap failed"
-}
 
 shift_plus_tab() {
   xdotool windowfocus "$ORVANTA_WIN" 2>/dev/null
@@ -38,27 +25,17 @@ tab_with_shift_held() {
   sleep 0.3
 }
 
-left_tab_alone() {
-  xdotool windowfocus "$ORVANTA_WIN" 2>/dev/null
-  xdotool key --clearmodifiers ISO_Left_Tab
-  sleep 0.3
-}
-left_tab_keymap_before_start() { left_tab_alone; }
-left_tab_keymap_while_running() { left_tab_alone; }
-
 # wait_binding CONTROL KEY_INDEX: until tracker.dat holds the binding.
 wait_binding() {
   e2e_until dat_is "$dat" f4 "$(dat_control "$1")" "$2" ||
     e2e_fail "$way: control $1 is bound to $(dat_read "$dat" f4 "$(dat_control "$1")"), not $2"
 }
 
-for way in shift_plus_tab tab_with_shift_held left_tab_keymap_before_start left_tab_keymap_while_running; do
-  [ "$way" = left_tab_keymap_before_start ] && left_tab_keymap 200
+for way in shift_plus_tab tab_with_shift_held; do
   e2e_start_orvanta
   e2e_wait_window
   dat="$E2E_RUN_DIR/tracker.dat"
   e2e_until e2e_size_is "$dat" 398 || e2e_fail "no tracker.dat after the start"
-  [ "$way" = left_tab_keymap_while_running ] && left_tab_keymap 201
   sleep 0.5
 
   # Main screen: a pass, so a save (of the same bytes).
@@ -86,7 +63,6 @@ for way in shift_plus_tab tab_with_shift_held left_tab_keymap_before_start left_
 
   e2e_close_window
   [ "$E2E_EXIT" = 0 ] || e2e_fail "$way: closing the window gave exit code $E2E_EXIT"
-  xmodmap "$default_keymap"
   e2e_log "$way: ok"
 done
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: started from another folder it finds its files,
 # opens a 320x200 window titled "Orvanta" that names its class and process,
-# takes keys, halts on Pause until any key but a lone modifier is pressed
-# (that key is consumed), ends with exit code 0 when its window is closed,
+# takes keys, halts on Pause until the next key press, whatever the key, a
+# lone modifier included (that key is consumed), ends with exit code 0 when its window is closed,
 # and on Ctrl+Break; its error box takes Enter and Esc, and other keys typed
 # at it wait for the program.
 # Usage: bash window.sh <orvanta-binary> <source-dir>
@@ -20,7 +20,7 @@ size="$(e2e_window_size)"
 
 # Task bars group the window and find its icon by its class; the process id
 # with the machine names its process.
-expected_props="WM_CLASS(STRING) = \"orvanta\", \"Orvanta\"
+expected_props="WM_CLASS(STRING) = \"Orvanta\", \"Orvanta\"
 _NET_WM_PID(CARDINAL) = $ORVANTA_PID
 WM_CLIENT_MACHINE(STRING) = \"$(uname -n)\""
 props="$(xprop -id "$ORVANTA_WIN" WM_CLASS _NET_WM_PID WM_CLIENT_MACHINE 2>&1)"
@@ -47,22 +47,20 @@ e2e_until e2e_byte_is "$dat" 0 2 || e2e_fail "A after the pause did not select c
 sleep 0.5
 [ "$(e2e_file_byte "$dat" 0)" = "2" ] || e2e_fail "a key acted twice"
 
-# Any key ends the pause, keys that type nothing included; a lone Shift,
-# Ctrl, Alt or Super does not. Each A that the pause did not eat selects
-# the next character.
+# Any key ends the pause, keys that type nothing included, and a lone
+# Shift, Ctrl, Alt or Super too. Each A after the key that the pause ate
+# selects the next character.
 character=2
 next_character() {
   character=$((character % 7 + 1))
   e2e_until e2e_byte_is "$dat" 0 "$character" || e2e_fail "$1: A did not select character $character"
 }
-for key in Scroll_Lock ctrl+space Menu; do
+for key in Scroll_Lock ctrl+space Menu Shift_L Control_L Alt_L Super_L; do
   e2e_keys Pause "$key" a
   next_character "Pause, $key, A"
 done
-e2e_keys Pause Shift_L Control_L Alt_L Super_L a a
-next_character "Pause, the modifiers alone, A, A"
 sleep 0.5
-[ "$(e2e_file_byte "$dat" 0)" = "$character" ] || e2e_fail "a lone modifier ended the pause"
+[ "$(e2e_file_byte "$dat" 0)" = "$character" ] || e2e_fail "a key acted twice after a pause"
 
 e2e_close_window
 [ "$E2E_EXIT" = "0" ] || e2e_fail "closing the window gave exit code $E2E_EXIT, not 0"

@@ -21,6 +21,7 @@
 # real keyboard (key state included) to the program.
 
 E2E_BINARY=""
+E2E_MINI_WM=""
 E2E_SOURCE=""
 E2E_TMP=""
 E2E_SHOTS=""
@@ -78,6 +79,10 @@ e2e_setup() {
   for tool in Xvfb xdotool xdpyinfo; do
     command -v "$tool" >/dev/null || { echo "[e2e] missing tool: $tool" >&2; exit 1; }
   done
+  # The test window manager (tests/e2e/tools/mini_wm.c), built with the
+  # tests; ctest names it.
+  E2E_MINI_WM="${ORVANTA_MINI_WM:-$(dirname "$E2E_BINARY")/mini_wm}"
+  [ -x "$E2E_MINI_WM" ] || { echo "[e2e] no window manager tool at $E2E_MINI_WM (build the tests, or set ORVANTA_MINI_WM)" >&2; exit 1; }
   E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/orvanta-e2e.XXXXXX")"
   E2E_SHOTS="$(dirname "$E2E_BINARY")/e2e-shots"
   mkdir -p "$E2E_SHOTS"
@@ -173,6 +178,9 @@ e2e_type() {
   sleep 0.3
 }
 
+# e2e_mini_wm MODE [ARG]: runs the test window manager (watch, stale, close).
+e2e_mini_wm() { ASAN_OPTIONS=detect_leaks=0 "$E2E_MINI_WM" "$@"; }
+
 e2e_running() { [ -n "$ORVANTA_PID" ] && kill -0 "$ORVANTA_PID" 2>/dev/null; }
 
 # e2e_capture FILE.png: the window's picture as a PNG (needs ImageMagick).
@@ -204,10 +212,11 @@ e2e_wait_exit() {
 
 e2e_ended() { ! kill -0 "$ORVANTA_PID" 2>/dev/null; }
 
-# Closes the window (with no window manager, xdotool destroys it) and waits
-# for the program to end; E2E_EXIT gets its exit code.
+# Closes the window as a window manager's close button does (the scripts
+# run without one) and waits for the program to end; E2E_EXIT gets its
+# exit code.
 e2e_close_window() {
-  xdotool windowclose "$ORVANTA_WIN" 2>/dev/null
+  e2e_mini_wm close "$ORVANTA_WIN"
   e2e_wait_exit
 }
 

@@ -1,0 +1,37 @@
+// Presenting frames: the latest picture, scaled with crisp pixels into the
+// window, through SDL's software renderer (a 320x200 picture needs no
+// graphics card, and the software path spares loading a GL driver).
+#pragma once
+
+#include <SDL2/SDL_render.h>
+#include <SDL2/SDL_video.h>
+
+#include <cstdint>
+
+struct PicturePlace {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The part of a window that a picture takes: the largest of its shape,
+// centred, with black bars beside it; all of the window when `fill`.
+PicturePlace place_picture(int window_width, int window_height, int picture_width,
+                           int picture_height, bool fill);
+
+class Presenter {
+ public:
+  // False, with SDL's reason in SDL_GetError, when no renderer can be made.
+  bool open(SDL_Window* window);
+  // A new picture (0xAARRGGBB, rows top to bottom; alpha is not shown).
+  void take(const uint32_t* pixels, int width, int height);
+  // Draws the picture into the window as it is now and shows it.
+  void draw(bool fill);
+
+ private:
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+};
