@@ -9,18 +9,19 @@
 # - the time from starting the program to its window on screen and to its
 #   first presented frame there (the first capture of the window that is not
 #   all black; median of 5 starts), and the tracker's own part of it: its
-#   start-up run headless, without the window and OpenGL (orvanta_bench);
+#   start-up run headless, without the window (orvanta_bench);
 # - its peak memory (VmHWM) after a walk through every screen and dialog;
 # - for comparison, the same starts and the peak memory of a bare SDL2
 #   window presenting a 320x200 texture, on the same display.
 # Builds a Release configuration in build-figures first.
-# Needs: the build packages, libbenchmark-dev, xvfb, xdotool, imagemagick.
+# Needs: the build and test packages (tools/packages.sh).
 # Usage: bash bench/figures.sh
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-figures"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVANTA_TESTS=OFF >/dev/null || exit 1
-cmake --build "$build" -j"$(nproc)" --target orvanta orvanta_bench >/dev/null || exit 1
+# The tests' window manager tool closes the window as a person does.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVANTA_TESTS=ON >/dev/null || exit 1
+cmake --build "$build" -j"$(nproc)" --target orvanta orvanta_bench mini_wm >/dev/null || exit 1
 source "$root/tests/e2e/lib/xvfb.sh"
 e2e_setup "$build/orvanta" "$root"  # a scratch folder, removed on exit with all started here
 work="$E2E_TMP"

@@ -31,4 +31,4 @@ after=$(cpu_ticks)
 hz=$(getconf CLK_TCK)
 awk -v d=$((after - before)) -v hz="$hz" \
   'BEGIN { printf "idle CPU: %.2f%% of one core (%d ticks of 1/%d s in 10 s)\n", 100 * d / (hz * 10), d, hz }'
-e2e_close_window
+# The program ends with the rest of what the script started, at its exit.

@@ -82,7 +82,7 @@ e2e_setup() {
   # The test window manager (tests/e2e/tools/mini_wm.c), built with the
   # tests; ctest names it.
   E2E_MINI_WM="${ORVANTA_MINI_WM:-$(dirname "$E2E_BINARY")/mini_wm}"
-  [ -x "$E2E_MINI_WM" ] || { echo "[e2e] no window manager tool at $E2E_MINI_WM (build the tests, or set ORVANTA_MINI_WM)" >&2; exit 1; }
+
   E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/orvanta-e2e.XXXXXX")"
   E2E_SHOTS="$(dirname "$E2E_BINARY")/e2e-shots"
   mkdir -p "$E2E_SHOTS"
@@ -179,7 +179,11 @@ e2e_type() {
 }
 
 # e2e_mini_wm MODE [ARG]: runs the test window manager (watch, stale, close).
-e2e_mini_wm() { ASAN_OPTIONS=detect_leaks=0 "$E2E_MINI_WM" "$@"; }
+e2e_mini_wm() {
+  [ -x "$E2E_MINI_WM" ] ||
+    e2e_fail "no window manager tool at $E2E_MINI_WM (build the tests, or set ORVANTA_MINI_WM)"
+  ASAN_OPTIONS=detect_leaks=0 "$E2E_MINI_WM" "$@"
+}
 
 e2e_running() { [ -n "$ORVANTA_PID" ] && kill -0 "$ORVANTA_PID" 2>/dev/null; }
 
