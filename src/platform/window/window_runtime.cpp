@@ -280,9 +280,10 @@ void act(Outcome outcome, const KeyEntry& key) {
       end_process(0);
     case Outcome::NextScreenMode:
       side.modes.next(side.window);
-      break;
+      draw();
+      return;
   }
-  take_picture();
+  take_picture();  // the box has gone
   draw();
 }
 
@@ -293,7 +294,9 @@ void route(const KeyEvent& event, Uint32 at) {
     side.keys.box_up = shared.error_up;
     side.keys.box_grave = shared.error_grave;
   }
-  side.keys.box_settled = side.error_shown && at - side.error_shown_at >= kReactionTimeMs;
+  // A key read before the box came on screen, though routed after it, was
+  // typed ahead of it.
+  side.keys.box_settled = side.error_shown && SDL_TICKS_PASSED(at, side.error_shown_at + kReactionTimeMs);
   const Routed routed = route_key(event, side.keys);
   side.keys = routed.next;
   act(routed.outcome, event.key.key);
