@@ -11,8 +11,12 @@ source "$(dirname "$0")/lib/xvfb.sh"
 source "$(dirname "$0")/lib/tracker_dat.sh"
 e2e_setup "$1" "$2"
 command -v unshare >/dev/null || e2e_fail "missing tool: unshare (util-linux)"
-unshare -m sh -c 'mount --make-rprivate / && umount -l /proc && ! [ -e /proc/self ]' ||
-  e2e_fail "cannot unmount /proc in a mount namespace of its own (this test runs as root)"
+# A machine that makes no mount namespace for us cannot run this test: it
+# says so and is counted as skipped (exit code 77).
+if ! unshare -m sh -c 'mount --make-rprivate / && umount -l /proc && ! [ -e /proc/self ]' 2>/dev/null; then
+  e2e_log "SKIP: cannot unmount /proc in a mount namespace of its own here (it needs root)"
+  exit 77
+fi
 e2e_start_xvfb
 
 # launch_without_proc FOLDER COMMAND: the program started as COMMAND from
