@@ -134,7 +134,7 @@ timed_start() {
   done
   frame_ms=$(( $(now_ms) - t0 ))
 }
-start_program() { cd "$E2E_TMP" && LIBGL_ALWAYS_SOFTWARE=1 exec "$run_dir/orvanta"; }
+start_program() { cd "$E2E_TMP" && exec "$run_dir/orvanta"; }
 start_bare() { LIBGL_ALWAYS_SOFTWARE=1 exec "$work/bare"; }
 
 say "start-up (5 starts of each)"
@@ -164,7 +164,7 @@ median() { [ $# -gt 0 ] && printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) /
 
 say "peak memory"
 rm -f "$run_dir/tracker.dat"
-(cd "$E2E_TMP" && LIBGL_ALWAYS_SOFTWARE=1 exec "$run_dir/orvanta" >/dev/null 2>&1) &
+(cd "$E2E_TMP" && exec "$run_dir/orvanta" >/dev/null 2>&1) &
 ORVANTA_PID=$!
 e2e_wait_window
 # Every screen and dialog: uses, a counted use, a turn, the controls screen

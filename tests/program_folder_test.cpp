@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/window/program_folder.h"
+#include "platform/program_folder.h"
 #include "support.h"
 
 namespace {

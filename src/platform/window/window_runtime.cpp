@@ -27,7 +27,7 @@
 #include "platform/window/error_box.h"
 #include "platform/window/key_routing.h"
 #include "platform/window/presenter.h"
-#include "platform/window/program_folder.h"
+#include "platform/program_folder.h"
 #include "platform/window/screen_modes.h"
 
 namespace {

@@ -129,7 +129,7 @@ e2e_start_orvanta() {
 e2e_launch() {
   ORVANTA_WIN=""
   E2E_EXIT=""
-  (cd "$E2E_TMP" && ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 \
+  (cd "$E2E_TMP" && ASAN_OPTIONS=detect_leaks=0 \
      exec "$E2E_RUN_DIR/orvanta" >"$E2E_RUN_DIR/stdout.txt" 2>"${1:-$E2E_RUN_DIR/stderr.txt}") &
   ORVANTA_PID=$!
   e2e_log "started orvanta (pid $ORVANTA_PID) in $E2E_RUN_DIR"

@@ -1,4 +1,4 @@
-#include "platform/window/program_folder.h"
+#include "platform/program_folder.h"
 
 #include <fcntl.h>
 #include <limits.h>
