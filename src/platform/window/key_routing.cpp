@@ -116,9 +116,12 @@ KeyResult translate_key(const KeyPress& press) {
     const uint8_t typed = latin1_char(press.text);
     return typed != 0 ? queue_char(typed) : keypad_key(press.sym);
   }
-  // A key that types: what it typed, unless an input method made it.
-  const int letter = press.sym < 256 ? lower_letter(press.sym) : 0;
+  // A key that types: what it typed, unless an input method made it. At
+  // the levels that AltGr (or Mode_switch) reaches, the layout types what
+  // it has there, so the text alone tells.
   const uint8_t typed = latin1_char(press.text);
+  if (press.mods & (KMOD_RALT | KMOD_MODE)) return typed != 0 ? queue_char(typed) : KeyResult{};
+  const int letter = press.sym < 256 ? lower_letter(press.sym) : 0;
   if (typed != 0 && (letter == 0 || lower_letter(typed) == letter)) return queue_char(typed);
   if (letter == 0) return {};
   const bool upper = ((press.mods & KMOD_SHIFT) != 0) != ((press.mods & KMOD_CAPS) != 0);

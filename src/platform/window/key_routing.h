@@ -57,7 +57,8 @@ constexpr uint8_t kBackTab = 15;  // Shift+Tab
 // text that is not one such character, or that an input method composed
 // (a letter key that typed another letter), is not taken: a letter key
 // then gives its letter in the case that Shift and Caps Lock make, any
-// other key nothing. Ctrl with a key gives its control character as the
+// other key nothing. With AltGr (right Alt) or Mode_switch held, a key
+// gives what it typed at that level or nothing, never its plain letter. Ctrl with a key gives its control character as the
 // X keyboard makes it (Ctrl+H, I, M and [ are Backspace, Tab, Enter and
 // Esc). The keypad's keys without Num Lock are the keys printed on them.
 KeyResult translate_key(const KeyPress& press);
