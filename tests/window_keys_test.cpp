@@ -8,6 +8,7 @@
 
 #include "game/controls.h"
 #include "platform/headless/headless.h"
+#include "platform/window/key_pairing.h"
 #include "platform/window/key_routing.h"
 
 namespace {
@@ -35,8 +36,8 @@ KeyCase own(const std::string& what, KeyPress press, KeyAction action) {
 }
 
 TEST(WindowKeys, TranslatesEveryKindOfKey) {
-  const uint16_t kShift = KMOD_LSHIFT, kCtrl = KMOD_LCTRL, kAlt = KMOD_LALT, kCaps = KMOD_CAPS,
-                 kNum = KMOD_NUM;
+  const uint16_t kShift = KMOD_LSHIFT, kCtrl = KMOD_LCTRL, kAlt = KMOD_LALT, kAltGr = KMOD_RALT,
+                 kCaps = KMOD_CAPS, kNum = KMOD_NUM;
   const std::vector<KeyCase> cases = {
       // A printable key gives the text it typed: Shift, Caps Lock and the
       // layout are the keyboard's.
@@ -63,10 +64,23 @@ TEST(WindowKeys, TranslatesEveryKindOfKey) {
       ch("and with Shift", key('q', SDL_SCANCODE_Q, kShift), 'Q'),
       ch("and under Caps Lock", key('q', SDL_SCANCODE_Q, kCaps), 'Q'),
       ch("and with both", key('q', SDL_SCANCODE_Q, kShift | kCaps), 'q'),
-      ch("a letter typing another script", key('d', SDL_SCANCODE_D, 0, "\xD0\xB2"), 'd'),
       none("a digit whose text never came", key('1', SDL_SCANCODE_1)),
-      none("a sign typing another script", key(';', SDL_SCANCODE_SEMICOLON, 0, "\xD0\xB6")),
-      none("a key of another script", key(0x436, SDL_SCANCODE_SEMICOLON, 0, "\xD0\xB6")),
+      // A layout of another script names its letter keys by its own
+      // letters (Russian: the D key is U+0432), which no entry holds.
+      none("a letter of another script", key(0x432, SDL_SCANCODE_D, 0, "\xD0\xB2")),
+      none("and with Shift", key(0x432, SDL_SCANCODE_D, kShift, "\xD0\x92")),
+      none("and under Caps Lock, its text never came", key(0x432, SDL_SCANCODE_D, kCaps)),
+      ch("a digit on that layout", key('1', SDL_SCANCODE_1, 0, "1"), '1'),
+      // AltGr (right Alt, or Mode_switch) reaches a key's other levels: the
+      // text typed there, or nothing; never the key's plain letter.
+      ch("AltGr+Q on a German layout", key('q', SDL_SCANCODE_Q, kAltGr, "@"), '@'),
+      ch("AltGr+M on a German layout", key('m', SDL_SCANCODE_M, kAltGr, "\xC2\xB5"), 0xB5),
+      none("AltGr+E, a euro sign", key('e', SDL_SCANCODE_E, kAltGr, "\xE2\x82\xAC")),
+      none("AltGr with a letter that typed nothing", key('q', SDL_SCANCODE_Q, kAltGr)),
+      ch("AltGr+Shift+M", key('m', SDL_SCANCODE_M, kAltGr | kShift, "\xC2\xBA"), 0xBA),
+      ch("Mode_switch+Q", key('q', SDL_SCANCODE_Q, KMOD_MODE, "@"), '@'),
+      ch("AltGr+7 on a German layout", key('7', SDL_SCANCODE_7, kAltGr, "{"), '{'),
+      ch("right Alt on a layout without AltGr", key('q', SDL_SCANCODE_Q, kAltGr, "q"), 'q'),
       // Keys with a character of their own.
       ch("Enter", key(SDLK_RETURN, SDL_SCANCODE_RETURN), 13),
       ch("keypad Enter", key(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER), 13),
@@ -171,6 +185,88 @@ TEST(WindowKeys, FixedKeysArriveAsTheTextsTheScreensCompare) {
     EXPECT_EQ(rt_read_key(), c.text);
   }
   EXPECT_EQ(rt_read_key(), "");
+}
+
+// ---- pairing each press with its text -----------------------------------------
+
+// SDL's events, by letter: 'd' a press of the key named by the next letter,
+// 'r' a repeat of it, 'u' its release, 't' a text of the next letter, 'n'
+// the program's news, 'w' a window event, 'f' the end of what SDL has
+// queued. "d1t1" is the key 1 pressed and typing "1".
+std::vector<SDL_Event> events(const std::string& script) {
+  std::vector<SDL_Event> list;
+  for (size_t i = 0; i < script.size(); ++i) {
+    SDL_Event event{};
+    const char what = script[i];
+    if (what == 'd' || what == 'r' || what == 'u') {
+      event.type = what == 'u' ? SDL_KEYUP : SDL_KEYDOWN;
+      event.key.repeat = what == 'r';
+      event.key.keysym.sym = script[++i];
+    } else if (what == 't') {
+      event.type = SDL_TEXTINPUT;
+      event.text.text[0] = script[++i];
+    } else if (what == 'n') {
+      event.type = SDL_USEREVENT;
+    } else if (what == 'w') {
+      event.type = SDL_WINDOWEVENT;
+      event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    } else {
+      event.type = SDL_LASTEVENT;  // 'f': flush, below
+    }
+    list.push_back(event);
+  }
+  return list;
+}
+
+// What the pairing settles, in the same letters: "1:1" a press of key 1
+// that typed "1", "1:" one that typed nothing, "^1" a release.
+std::string paired(const std::string& script) {
+  KeyPairing pairing;
+  std::string out;
+  auto take = [&] {
+    KeyInput input;
+    while (pairing.next(input)) {
+      if (!out.empty()) out += ' ';
+      const char key = static_cast<char>(input.key.keysym.sym);
+      out += input.press ? std::string(1, key) + (input.key.repeat ? "*" : "") + ":" + input.text
+                         : "^" + std::string(1, key);
+    }
+  };
+  for (const SDL_Event& event : events(script)) {
+    if (event.type == SDL_LASTEVENT)
+      pairing.flush();
+    else
+      pairing.feed(event);
+    take();
+  }
+  return out;
+}
+
+TEST(WindowKeys, EachPressIsPairedWithItsOwnTextWhateverComesBetween) {
+  struct Case {
+    const char* what;
+    const char* events;
+    const char* presses;
+  };
+  const Case cases[] = {
+      {"a press and its text", "d1t1f", "1:1"},
+      {"the program's news between them", "d1nt1f", "1:1"},
+      {"news and a window event between them", "d1nwnt1u1f", "1:1 ^1"},
+      {"a run of presses, news everywhere", "nd1nt1nu1d-t-nnu-d2wt2u2nf", "1:1 ^1 -:- ^- 2:2 ^2"},
+      {"a press that types nothing, then another press", "dEd1t1f", "E: 1:1"},
+      {"a press that types nothing, then news, then its release", "dEnuEf", "E: ^E"},
+      {"a release before the text settles the press", "d1u1t1f", "1: ^1"},
+      {"a text with no press of its own is dropped", "txd1t1f", "1:1"},
+      {"a second text is dropped", "d1t1t2f", "1:1"},
+      {"held: each repeat has its text", "d1t1r1t1nr1t1u1f", "1:1 1*:1 1*:1 ^1"},
+      {"the end of the queue settles a press that typed nothing", "dEf", "E:"},
+      {"a press waits for its text until the queue's end", "d1n", ""},
+      {"news alone settles nothing", "nwn", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(paired(c.events), c.presses);
+  }
 }
 
 // ---- routing ----------------------------------------------------------------

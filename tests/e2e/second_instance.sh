@@ -29,7 +29,7 @@ e2e_until grep -qxF "$expected" "$second_err" ||
 
 # Its window shows the box; Esc ends it.
 second_window() {
-  ORVANTA_WIN="$(xdotool search --name '^Orvanta$' 2>/dev/null | grep -vx "$first_win" | head -n1)"
+  ORVANTA_WIN="$(xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null | grep -vx "$first_win" | head -n1)"
   [ -n "$ORVANTA_WIN" ]
 }
 e2e_until second_window || e2e_fail "the second start showed no window"

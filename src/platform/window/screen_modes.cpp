@@ -1,5 +1,11 @@
 #include "platform/window/screen_modes.h"
 
+bool window_framed(SDL_Window* window) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+  return top != 0 || left != 0 || bottom != 0 || right != 0;
+}
+
 void ScreenModes::next(SDL_Window* window) {
   switch (mode_) {
     case ScreenMode::Window:
@@ -24,9 +30,7 @@ void ScreenModes::next(SDL_Window* window) {
 void ScreenModes::enter_full_screen(SDL_Window* window) {
   SDL_GetWindowPosition(window, &kept_.x, &kept_.y);
   SDL_GetWindowSize(window, &kept_.w, &kept_.h);
-  int top = 0, left = 0, bottom = 0, right = 0;
-  SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
-  by_hand_ = top == 0 && left == 0 && bottom == 0 && right == 0;
+  by_hand_ = !window_framed(window);
   SDL_Rect display{};
   if (by_hand_ && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) == 0) {
     SDL_SetWindowPosition(window, display.x, display.y);

@@ -12,6 +12,10 @@ enum class ScreenMode {
   FullScreenFill,  // full screen, the picture stretched over all of it
 };
 
+// Whether a window manager frames the window (it then says how wide the
+// frame is). A desktop without a manager leaves a window unframed.
+bool window_framed(SDL_Window* window);
+
 class ScreenModes {
  public:
   // Alt+Enter: the next mode.

@@ -20,14 +20,16 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/runtime_internal.h"
+#include "platform/program_folder.h"
 #include "platform/window/error_box.h"
+#include "platform/window/key_pairing.h"
 #include "platform/window/key_routing.h"
 #include "platform/window/presenter.h"
-#include "platform/program_folder.h"
 #include "platform/window/screen_modes.h"
 
 namespace {
@@ -37,6 +39,9 @@ constexpr int kDefaultHeight = 200;
 // An Esc ends the program from the error box only once the box has been on
 // screen this long: a person's reaction time. Earlier ones were typed ahead.
 constexpr Uint32 kReactionTimeMs = 250;
+// The window is first shown with the program's first frame; a program that
+// has shown nothing by this long after the window was made gets it black.
+constexpr Uint32 kFirstFrameWaitMs = 500;
 
 // ---- state shared by the two threads (under `lock`) ----------------------
 // Pixels of a frame or of the icon, 0xAARRGGBB, rows top to bottom.
@@ -171,7 +176,8 @@ struct WindowSide {
   Presenter presenter;
   ScreenModes modes;
 
-  Picture shown;  // the last frame taken from the news
+  bool visible = false;  // the window has been shown
+  Picture shown;         // the last frame taken from the news
   bool sized_to_frame = false;
 
   bool error_shown = false;  // copies of the error box, for drawing
@@ -179,9 +185,8 @@ struct WindowSide {
   std::string error_line;
   Uint32 error_shown_at = 0;  // SDL ticks when the box came on screen
 
+  KeyPairing pairing;
   KeyState keys;
-  // A key press whose text may follow as the next event.
-  std::optional<SDL_KeyboardEvent> pending_press;
 };
 
 WindowSide side;
@@ -199,7 +204,9 @@ void take_picture() {
   }
 }
 
-void draw() { side.presenter.draw(side.modes.fills()); }
+void draw() {
+  if (side.visible) side.presenter.draw(side.modes.fills());
+}
 
 void set_icon(const Picture& icon) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -241,8 +248,11 @@ void take_news() {
       side.sized_to_frame = true;
       int width = 0, height = 0;
       SDL_GetWindowSize(side.window, &width, &height);
-      if (side.shown.width != width || side.shown.height != height)
+      if (side.shown.width != width || side.shown.height != height) {
         SDL_SetWindowSize(side.window, side.shown.width, side.shown.height);
+        if (!side.visible)
+          SDL_SetWindowPosition(side.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      }
     }
   }
   if (redraw) {
@@ -302,47 +312,45 @@ void route(const KeyEvent& event, Uint32 at) {
   act(routed.outcome, event.key.key);
 }
 
-// A key press with the text it typed ("" when no text came right after it).
-void press(const SDL_KeyboardEvent& key, const char* text) {
-  KeyEvent event;
-  event.repeat = key.repeat != 0;
-  event.scancode = key.keysym.scancode;
-  event.key = translate_key(KeyPress{key.keysym.sym, key.keysym.scancode, key.keysym.mod, text});
-  route(event, key.timestamp);
+// Routes the key events that the pairing has settled, in order.
+void route_settled_keys() {
+  KeyInput input;
+  while (side.pairing.next(input)) {
+    KeyEvent event;
+    event.press = input.press;
+    event.scancode = input.key.keysym.scancode;
+    if (input.press) {
+      event.repeat = input.key.repeat != 0;
+      event.key = translate_key(
+          KeyPress{input.key.keysym.sym, input.key.keysym.scancode, input.key.keysym.mod, input.text});
+    }
+    route(event, input.key.timestamp);
+  }
 }
 
-void finish_pending_press() {
-  if (!side.pending_press) return;
-  const SDL_KeyboardEvent key = *side.pending_press;
-  side.pending_press.reset();
-  press(key, "");
+// A desktop without a window manager gives no window the keyboard when it
+// is clicked, and SDL gives it to each window it shows there: once another
+// window has come and gone, the keyboard is nowhere. A click in the window
+// then gives it the keyboard, as a manager would have; a framed window is
+// left to its manager.
+void take_keyboard_on_click() {
+  if ((SDL_GetWindowFlags(side.window) & SDL_WINDOW_INPUT_FOCUS) == 0 && !window_framed(side.window))
+    SDL_SetWindowInputFocus(side.window);
 }
 
 void handle(const SDL_Event& event) {
-  // The text of a press is the event right after it; anything else means
-  // none came.
-  if (event.type == SDL_TEXTINPUT) {
-    if (side.pending_press) {
-      const SDL_KeyboardEvent key = *side.pending_press;
-      side.pending_press.reset();
-      press(key, event.text.text);
-    }
-    return;  // a text with no press of its own: an input method's
-  }
-  finish_pending_press();
   switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+      side.pairing.feed(event);
+      route_settled_keys();
+      break;
     case SDL_QUIT:
       end_process(0);
-    case SDL_KEYDOWN:
-      side.pending_press = event.key;
+    case SDL_MOUSEBUTTONDOWN:
+      take_keyboard_on_click();
       break;
-    case SDL_KEYUP: {
-      KeyEvent release;
-      release.press = false;
-      release.scancode = event.key.keysym.scancode;
-      route(release, event.key.timestamp);
-      break;
-    }
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)
         draw();
@@ -358,6 +366,32 @@ void handle(const SDL_Event& event) {
   }
 }
 
+// Handles every event SDL has queued, then settles a press still waiting
+// for its text.
+void handle_queued_events() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle(event);
+  side.pairing.flush();
+  route_settled_keys();
+}
+
+// Shows the window whole: titled, with its icon and the program's first
+// frame, or the error box that came instead of it; black when the program
+// has shown nothing within kFirstFrameWaitMs.
+void show_window() {
+  const Uint32 deadline = SDL_GetTicks() + kFirstFrameWaitMs;
+  for (;;) {
+    const Uint32 now = SDL_GetTicks();
+    if (!side.shown.pixels.empty() || side.error_shown || SDL_TICKS_PASSED(now, deadline)) break;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now)) != 0) handle(event);
+  }
+  SDL_ShowWindow(side.window);
+  side.visible = true;
+  take_picture();
+  draw();
+}
+
 // The main thread's loop: it sleeps until an event comes.
 [[noreturn]] void run_event_loop() {
   for (;;) {
@@ -367,8 +401,7 @@ void handle(const SDL_Event& event) {
       end_process(1);
     }
     handle(event);
-    while (SDL_PollEvent(&event) != 0) handle(event);
-    finish_pending_press();
+    handle_queued_events();
   }
 }
 
@@ -387,21 +420,54 @@ void set_hints(const char* name) {
   setenv("SDL_VIDEO_X11_WMCLASS", name, 0);
 }
 
+// The environment variable's value, "" when it is not set.
+std::string environment(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr ? value : "";
+}
+
+// Starts SDL's video on the desktop's display; false, said on standard
+// error, when there is none. A desktop session names its display in DISPLAY
+// (X11) or WAYLAND_DISPLAY, and SDL is asked for those only: never for its
+// drivers without a display, which would run the program unseen, unless
+// SDL_VIDEODRIVER names one.
+bool open_display() {
+  std::string drivers, named;  // SDL's drivers for the displays named, and what names them
+  const std::pair<const char*, const char*> displays[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
+  for (const auto& [variable, driver] : displays) {
+    const std::string value = environment(variable);
+    if (value.empty()) continue;
+    drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+    named += (named.empty() ? "" : ", ") + std::string(variable) + " is \"" + value + "\"";
+  }
+  const std::string chosen = environment("SDL_VIDEODRIVER");  // SDL takes it before the hint
+  if (!chosen.empty()) named = "SDL_VIDEODRIVER is \"" + chosen + "\"";
+  if (named.empty()) {
+    std::fprintf(stderr,
+                 "Orvanta: there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "Orvanta: there is no display to open the window on (%s): %s\n", named.c_str(),
+                 SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int rt_window_run(int argc, char** argv, const char* name, void (*program)()) {
   enter_program_folder(argc > 0 ? argv[0] : nullptr);
   const bool alone = claim_program_folder();
   set_hints(name);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "Orvanta: cannot open a window: %s\n", SDL_GetError());
-    return 1;
-  }
+  if (!open_display()) return 1;
   news_event = SDL_RegisterEvents(1);
-  // Where no window manager places it, the window opens in the middle of
-  // the screen.
+  // Hidden until it has the program's first frame. Where no window manager
+  // places it, the window opens in the middle of the screen.
   side.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
-                                 kDefaultHeight, SDL_WINDOW_RESIZABLE);
+                                 kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (side.window == nullptr || news_event == static_cast<Uint32>(-1) || !side.presenter.open(side.window)) {
     std::fprintf(stderr, "Orvanta: cannot open a window: %s\n", SDL_GetError());
     return 1;
@@ -409,7 +475,7 @@ int rt_window_run(int argc, char** argv, const char* name, void (*program)()) {
 
   // The window exists before the program starts, so the program's title and
   // icon always find it. The program loads its pictures while this thread
-  // shows the window; it reaches this thread only through `shared`.
+  // waits for its first frame; it reaches this thread only through `shared`.
   rt_set_backend(&backend);
   const std::string refusal = std::string(name) + " is already running from this folder";
   std::thread([program, alone, name, refusal] {
@@ -421,9 +487,6 @@ int rt_window_run(int argc, char** argv, const char* name, void (*program)()) {
     end_process(0);
   }).detach();
 
-  // Black until the program's first frame.
-  const std::vector<uint32_t> black(static_cast<size_t>(kDefaultWidth) * kDefaultHeight, 0xFF000000u);
-  side.presenter.take(black.data(), kDefaultWidth, kDefaultHeight);
-  draw();
+  show_window();
   run_event_loop();
 }

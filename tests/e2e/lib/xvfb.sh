@@ -140,7 +140,7 @@ e2e_launch() {
 e2e_wait_window() {
   local ids=""
   window_found() {
-    ids="$(xdotool search --name '^Orvanta$' 2>/dev/null || true)"
+    ids="$(xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null || true)"
     [ -n "$ids" ] && return 0
     kill -0 "$ORVANTA_PID" 2>/dev/null || e2e_fail "orvanta ended before its window appeared"
     return 1
