@@ -40,8 +40,9 @@ constexpr int kDefaultHeight = 200;
 // screen this long: a person's reaction time. Earlier ones were typed ahead.
 constexpr Uint32 kReactionTimeMs = 250;
 // The window is first shown with the program's first frame; a program that
-// has shown nothing by this long after the window was made gets it black.
-constexpr Uint32 kFirstFrameWaitMs = 500;
+// has shown nothing by this long after SDL started gets it black, within a
+// second of the start whatever the program does.
+constexpr Uint32 kShowWindowByMs = 800;
 
 // ---- state shared by the two threads (under `lock`) ----------------------
 // Pixels of a frame or of the icon, 0xAARRGGBB, rows top to bottom.
@@ -377,14 +378,13 @@ void handle_queued_events() {
 
 // Shows the window whole: titled, with its icon and the program's first
 // frame, or the error box that came instead of it; black when the program
-// has shown nothing within kFirstFrameWaitMs.
+// has shown nothing by kShowWindowByMs.
 void show_window() {
-  const Uint32 deadline = SDL_GetTicks() + kFirstFrameWaitMs;
-  for (;;) {
-    const Uint32 now = SDL_GetTicks();
-    if (!side.shown.pixels.empty() || side.error_shown || SDL_TICKS_PASSED(now, deadline)) break;
+  for (Uint32 now = SDL_GetTicks(); side.shown.pixels.empty() && !side.error_shown &&
+                                    !SDL_TICKS_PASSED(now, kShowWindowByMs);
+       now = SDL_GetTicks()) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now)) != 0) handle(event);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(kShowWindowByMs - now)) != 0) handle(event);
   }
   SDL_ShowWindow(side.window);
   side.visible = true;
