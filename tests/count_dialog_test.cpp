@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct CountCase {
   std::vector<std::string> keys;
   float expected;
 };
+
+// A case shows as its name in reports and in ctest's list of tests.
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class CountKeys : public ::testing::TestWithParam<CountCase> {};
 

@@ -1,8 +1,9 @@
 // The runtime's raw-byte files: missing, short and long files, one write at
 // the close, a new file that appears whole or not at all by either way of
-// naming it, links in the file's place (to long names too), the temporary
-// files of a killed run and of a run still writing, refused opens and the
-// errors of every later operation, named through links.
+// naming it and locked up to that moment, links in the file's place (to
+// long names too), the temporary files of a killed run and of a run still
+// writing, refused opens and the errors of every later operation, named
+// through links.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -158,6 +160,66 @@ TEST_F(RuntimeFiles, TheFileChangesOnlyAtTheClose) {
   EXPECT_TRUE(headless_errors().empty());
 }
 
+// The calls that name a new file, renameat2 and link, are wrapped at the
+// link of the tests (-Wl,--wrap, CMakeLists.txt). While a NamingWatch lives
+// each asks, before it goes on, whether the lock that the first open of a
+// run takes on a hidden file to remove it (a read lock of its own open of
+// the file) would be refused. An open-file-description lock that another
+// open of the file holds refuses it; so would a POSIX lock, even this
+// process's own, were one still held.
+struct Naming {
+  std::string call, from;
+  std::string lock;  // "held", "free", or why it could not be asked
+};
+std::vector<Naming>* g_namings = nullptr;
+
+void look_at_naming(const char* call, int folder, const char* from) {
+  if (g_namings == nullptr) return;
+  Naming seen{call, from, ""};
+  const int fd = ::openat(folder, from, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct flock probe {};
+  probe.l_type = F_RDLCK;
+  probe.l_whence = SEEK_SET;  // the whole file
+  if (fd < 0)
+    seen.lock = std::string("cannot open it: ") + std::strerror(errno);
+  else if (::fcntl(fd, F_OFD_GETLK, &probe) != 0)
+    seen.lock = std::string("cannot ask: ") + std::strerror(errno);
+  else
+    seen.lock = probe.l_type == F_UNLCK ? "free" : "held";
+  if (fd >= 0) ::close(fd);
+  g_namings->push_back(seen);
+}
+
+class NamingWatch {
+ public:
+  NamingWatch() { g_namings = &seen_; }
+  ~NamingWatch() { g_namings = nullptr; }
+  NamingWatch(const NamingWatch&) = delete;
+  NamingWatch& operator=(const NamingWatch&) = delete;
+  const std::vector<Naming>& seen() const { return seen_; }
+
+ private:
+  std::vector<Naming> seen_;
+};
+
+}  // namespace
+
+extern "C" {
+int __real_renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned flags);
+int __real_link(const char* from, const char* to);
+
+int __wrap_renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned flags) {
+  look_at_naming("renameat2", from_folder, from);
+  return __real_renameat2(from_folder, from, to_folder, to, flags);
+}
+int __wrap_link(const char* from, const char* to) {
+  look_at_naming("link", AT_FDCWD, from);
+  return __real_link(from, to);
+}
+}
+
+namespace {
+
 // A new file is written into a hidden temporary file and named at the
 // close, by either way of naming it; each case runs for both.
 class NewFiles : public ::testing::TestWithParam<support::Publish> {
@@ -196,6 +258,27 @@ TEST_P(NewFiles, AppearWholeAtTheClose) {
   ASSERT_EQ(stat(path.c_str(), &made), 0);
   EXPECT_EQ(made.st_mode, normal.st_mode);
   EXPECT_TRUE(headless_errors().empty());
+}
+
+// The hidden file keeps its lock through the close of the descriptor it was
+// written by, up to the naming, so that the first open of another run in
+// that moment leaves it alone: asked at the call that names it (see
+// NamingWatch), the lock that the sweep would take is refused.
+TEST_P(NewFiles, KeepTheirLockUpToTheNaming) {
+  rt_open_file(path, 1);
+  rt_put_record(1, int16_t{0x0201});
+  {
+    NamingWatch watch;
+    rt_close_file(1);
+    const char* naming = GetParam() == support::Publish::Rename ? "renameat2" : "link";
+    ASSERT_EQ(watch.seen().size(), 1u) << "the naming was not seen";
+    EXPECT_EQ(watch.seen()[0].call, naming);
+    EXPECT_EQ(watch.seen()[0].from.rfind(dir.file(".tracker.dat."), 0), 0u) << watch.seen()[0].from;
+    EXPECT_EQ(watch.seen()[0].lock, "held") << "a sweep in that moment would remove the hidden file";
+  }
+  EXPECT_TRUE(headless_errors().empty());
+  EXPECT_EQ(support::folder_names(dir.path), std::vector<std::string>{"tracker.dat"});
+  EXPECT_EQ(support::read_bytes(path), (Bytes{1, 2}));
 }
 
 // Someone else makes the file while a new one is open: theirs stays, and the

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <stdexcept>
 
 #include "platform/runtime_internal.h"
@@ -121,6 +122,7 @@ std::vector<std::string> folder_names(const std::string& dir) {
 }
 
 const char* publish_name(Publish way) { return way == Publish::Rename ? "Rename" : "Link"; }
+void PrintTo(Publish way, std::ostream* os) { *os << publish_name(way); }
 
 PublishBy::PublishBy(Publish way) { rt_files_refuse_rename_noreplace(way == Publish::Link); }
 PublishBy::~PublishBy() { rt_files_refuse_rename_noreplace(false); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ std::vector<std::string> folder_names(const std::string& dir);
 enum class Publish { Rename, Link };
 inline constexpr Publish kPublishWays[] = {Publish::Rename, Publish::Link};
 const char* publish_name(Publish way);
+void PrintTo(Publish way, std::ostream* os);  // as its name, for gtest
 
 // While it lives, the runtime publishes new files the given way; for Link
 // its rename that replaces nothing fails with EINVAL, as on a file system

@@ -3,6 +3,7 @@
 // its frame, bar and icons.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,9 @@ struct TurnCase {
   std::vector<int> turn;
   std::vector<int> flash;
 };
+
+// A case shows as its name in reports and in ctest's list of tests.
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 
 class TurnKeys : public ::testing::TestWithParam<TurnCase> {};
 

@@ -263,7 +263,12 @@ std::string temp_prefix(const std::string& name) {
   size_t keep = std::min(name.size(), kRoom);
   if (keep < name.size())
     while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-  return "." + name.substr(0, keep) + ".";
+  std::string prefix;
+  prefix.reserve(keep + 2);
+  prefix += '.';
+  prefix.append(name, 0, keep);
+  prefix += '.';
+  return prefix;
 }
 
 // Whether a name is one of our temporary files' names, prefix then

@@ -21,34 +21,62 @@ bool Presenter::open(SDL_Window* window) {
   return renderer_ != nullptr;
 }
 
+bool Presenter::first_failure(Step step, bool ok) {
+  const bool first = !ok && !failing_[step];
+  failing_[step] = !ok;
+  return first;
+}
+
 void Presenter::take(const uint32_t* pixels, int width, int height) {
-  if (pixels == nullptr || width <= 0 || height <= 0) return;
+  if (renderer_ == nullptr || pixels == nullptr || width <= 0 || height <= 0) return;
+  filled_ = false;
   if (texture_ == nullptr || width != width_ || height != height_) {
+    // The texture of another size goes first, whatever becomes of the new one.
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
+    if (first_failure(kMake, texture_ != nullptr))
+      std::fprintf(stderr, "Orvanta: cannot show a %dx%d picture: no texture for it: %s\n", width, height,
+                   SDL_GetError());
     if (texture_ == nullptr) {
-      std::fprintf(stderr, "Orvanta: cannot show a %dx%d picture: %s\n", width, height, SDL_GetError());
-      return;
+      width_ = height_ = 0;
+      return;  // and not a pixel of it read
     }
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);  // the colours as they are
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     width_ = width;
     height_ = height;
+    // The colours as they are, and crisp pixels.
+    if (first_failure(kBlend, SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE) == 0))
+      std::fprintf(stderr, "Orvanta: a %dx%d picture may show with wrong colours: blending stays on: %s\n",
+                   width, height, SDL_GetError());
+    if (first_failure(kScale, SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest) == 0))
+      std::fprintf(stderr, "Orvanta: a %dx%d picture may show blurred: scaling stays smooth: %s\n", width,
+                   height, SDL_GetError());
   }
-  SDL_UpdateTexture(texture_, nullptr, pixels, width * static_cast<int>(sizeof(uint32_t)));
+  filled_ = SDL_UpdateTexture(texture_, nullptr, pixels, width * static_cast<int>(sizeof(uint32_t))) == 0;
+  if (first_failure(kFill, filled_))
+    std::fprintf(stderr, "Orvanta: cannot show a %dx%d picture: its pixels did not reach its texture: %s\n",
+                 width, height, SDL_GetError());
 }
 
 void Presenter::draw(bool fill) {
   if (renderer_ == nullptr) return;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (texture_ != nullptr) {
+  if (first_failure(kColour, SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0))
+    std::fprintf(stderr, "Orvanta: the bars beside the picture may not be black: %s\n", SDL_GetError());
+  if (first_failure(kClear, SDL_RenderClear(renderer_) == 0))
+    std::fprintf(stderr, "Orvanta: cannot clear the window: %s\n", SDL_GetError());
+  if (texture_ != nullptr && filled_) {
     int window_width = 0, window_height = 0;
-    SDL_GetRendererOutputSize(renderer_, &window_width, &window_height);
-    const PicturePlace place = place_picture(window_width, window_height, width_, height_, fill);
-    const SDL_Rect target{place.x, place.y, place.width, place.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    const bool sized = SDL_GetRendererOutputSize(renderer_, &window_width, &window_height) == 0;
+    if (first_failure(kSize, sized))
+      std::fprintf(stderr, "Orvanta: cannot show a %dx%d picture: the window's size is unknown: %s\n",
+                   width_, height_, SDL_GetError());
+    if (sized) {
+      const PicturePlace place = place_picture(window_width, window_height, width_, height_, fill);
+      const SDL_Rect target{place.x, place.y, place.width, place.height};
+      if (first_failure(kCopy, SDL_RenderCopy(renderer_, texture_, nullptr, &target) == 0))
+        std::fprintf(stderr, "Orvanta: cannot show a %dx%d picture: cannot draw it into the window: %s\n",
+                     width_, height_, SDL_GetError());
+    }
   }
-  SDL_RenderPresent(renderer_);
+  SDL_RenderPresent(renderer_);  // which tells nothing of a failure
 }
