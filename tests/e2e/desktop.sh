@@ -2,9 +2,10 @@
 # The window on desktops a person may have. Under a window manager that
 # looks at each window the moment it asks to be mapped, as task bars do to
 # group it and find its icon, the window already names its class, Orvanta,
-# and its process. After a manager has quit and left the root naming its
-# gone window, the program starts all the same. In both the window takes
-# keys and closing it ends the program with exit code 0.
+# and its process, and has its title and its icon (data/icon.png). After a
+# manager has quit and left the root naming its gone window, the program
+# starts all the same. In both the window takes keys and closing it ends the
+# program with exit code 0.
 # Usage: bash desktop.sh <orvanta-binary> <source-dir>
 set -u
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -45,6 +46,14 @@ unnamed="$(grep '^map ' "$maps" | grep -v "$named")"
 [ -z "$unnamed" ] || e2e_fail "at their map requests the windows said
 $unnamed
 not instance=\"Orvanta\" class=\"Orvanta\" pid=$USED_PID"
+# The icon's size is in its PNG header: width and height, big-endian, from
+# byte 16.
+icon_size="$(od -An -tu1 -j16 -N8 "$E2E_SOURCE/data/icon.png" |
+  awk '{ printf "%dx%d", (($1 * 256 + $2) * 256 + $3) * 256 + $4, (($5 * 256 + $6) * 256 + $7) * 256 + $8 }')"
+whole="^map $window title=\"Orvanta\" icon=$icon_size "
+grep -q "$whole" "$maps" || e2e_fail "at its map request the window said
+$(grep "^map $window " "$maps")
+not title=\"Orvanta\" icon=$icon_size (the size of data/icon.png)"
 kill "$wm_pid"
 wait "$wm_pid" 2>/dev/null
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: started from another folder it finds its files,
 # opens a 320x200 window titled "Orvanta" that names its class and process,
+# whose first picture is the program's own frame (a program that presents
+# nothing gets its window all the same),
 # takes keys, halts on Pause until the next key press, whatever the key, a
 # lone modifier included (that key is consumed), ends with exit code 0 when its window is closed,
 # and on Ctrl+Break; its error box takes Enter and Esc, and other keys typed
@@ -10,10 +12,32 @@ set -u
 source "$(dirname "$0")/lib/xvfb.sh"
 e2e_setup "$1" "$2"
 command -v xprop >/dev/null || e2e_fail "missing tool: xprop (x11-utils)"
+command -v import >/dev/null || e2e_fail "missing tool: import (imagemagick)"
 e2e_start_xvfb
+
+# viewable_window PID: sets SHOWN_WIN to the process's window once it is on
+# screen (mapped and viewable), whatever its title.
+viewable_window() {
+  SHOWN_WIN="$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1)"
+  [ -n "$SHOWN_WIN" ]
+}
 
 # ---- a first start: window, keys, pause, closing --------------------------
 e2e_start_orvanta
+
+# The first picture on screen is the program's frame, not a black stand-in:
+# the window is captured the moment it is viewable, as fast as the poll goes.
+deadline=$((SECONDS + E2E_WAIT_SECONDS))
+until viewable_window "$ORVANTA_PID"; do
+  ((SECONDS < deadline)) || e2e_fail "no window of the program on screen within ${E2E_WAIT_SECONDS}s"
+  e2e_running || e2e_fail "orvanta ended before its window appeared"
+done
+first_picture="$E2E_TMP/first-picture.rgb"
+import -window "$SHOWN_WIN" -depth 8 "rgb:$first_picture" 2>/dev/null || e2e_fail "could not capture the window"
+[ -s "$first_picture" ] || e2e_fail "the window's first capture is empty"
+lit="$(tr -d '\000' <"$first_picture" | wc -c)"
+[ "$lit" -gt 0 ] || e2e_fail "the window's first picture is all black, not the program's frame"
+
 e2e_wait_window
 size="$(e2e_window_size)"
 [ "$size" = "320x200" ] || e2e_fail "window is $size, not 320x200"
@@ -103,5 +127,14 @@ wait_for_error_box
 e2e_keys Escape
 e2e_wait_exit
 [ "$E2E_EXIT" = "1" ] || e2e_fail "Esc at the error box gave exit code $E2E_EXIT, not 1"
+
+# ---- a program that never presents still gets its window -----------------
+# (the key echo tool's idle mode only sleeps)
+e2e_start_key_echo idle
+E2E_WAIT_SECONDS=5 e2e_until viewable_window "$ORVANTA_PID" ||
+  e2e_fail "a program that presents nothing had no window on screen within 5 s"
+ORVANTA_WIN="$SHOWN_WIN"
+e2e_close_window
+[ "$E2E_EXIT" = "0" ] || e2e_fail "closing the window of a program that presents nothing gave exit code $E2E_EXIT"
 
 echo "[e2e] window: all checks passed"

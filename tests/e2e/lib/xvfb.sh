@@ -8,7 +8,9 @@
 #   e2e_start_orvanta              # E2E_RUN_DIR, ORVANTA_PID (optional arg:
 #                                  #  a file to place as tracker.dat first)
 #   e2e_launch                     # the same copy started again: ORVANTA_PID
-#   e2e_wait_window                # ORVANTA_WIN
+#   e2e_start_key_echo [idle]      # the key echo tool instead (its own
+#                                  #  folder; ORVANTA_PID, stdout.txt there)
+#   e2e_wait_window                # ORVANTA_WIN (optional arg: another title)
 #   e2e_window_size                # "320x200"; e2e_window_position: "352,284"
 #   e2e_keys z x shift+z Escape    # xdotool key names, typed in order
 #   e2e_capture "$E2E_SHOTS/after-keys.png"
@@ -22,6 +24,7 @@
 
 E2E_BINARY=""
 E2E_MINI_WM=""
+E2E_KEY_ECHO=""
 E2E_SOURCE=""
 E2E_TMP=""
 E2E_SHOTS=""
@@ -82,6 +85,9 @@ e2e_setup() {
   # The test window manager (tests/e2e/tools/mini_wm.c), built with the
   # tests; ctest names it.
   E2E_MINI_WM="${ORVANTA_MINI_WM:-$(dirname "$E2E_BINARY")/mini_wm}"
+  # A program on the window runtime that prints each key it reads
+  # (tests/e2e/tools/key_echo.cpp), built with the tests too.
+  E2E_KEY_ECHO="${ORVANTA_KEY_ECHO:-$(dirname "$E2E_BINARY")/key_echo}"
 
   E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/orvanta-e2e.XXXXXX")"
   E2E_SHOTS="$(dirname "$E2E_BINARY")/e2e-shots"
@@ -135,17 +141,34 @@ e2e_launch() {
   e2e_log "started orvanta (pid $ORVANTA_PID) in $E2E_RUN_DIR"
 }
 
-# Waits for the window titled "Orvanta" of the started program; sets
-# ORVANTA_WIN and gives it the keyboard focus.
+# e2e_start_key_echo [ARG...]: copies the key echo tool into a fresh folder
+# (the window runtime takes a lock on its program's folder) and starts it
+# there with the arguments, as e2e_launch starts the program: ORVANTA_PID,
+# and what it prints in E2E_RUN_DIR/stdout.txt. Its window is "Key echo".
+e2e_start_key_echo() {
+  [ -x "$E2E_KEY_ECHO" ] ||
+    e2e_fail "no key echo tool at $E2E_KEY_ECHO (build the tests, or set ORVANTA_KEY_ECHO)"
+  E2E_RUN_DIR="$(mktemp -d "$E2E_TMP/run.XXXXXX")"
+  cp "$E2E_KEY_ECHO" "$E2E_RUN_DIR/key_echo"
+  ORVANTA_WIN=""
+  E2E_EXIT=""
+  (cd "$E2E_TMP" && ASAN_OPTIONS=detect_leaks=0 \
+     exec "$E2E_RUN_DIR/key_echo" "$@" >"$E2E_RUN_DIR/stdout.txt" 2>"$E2E_RUN_DIR/stderr.txt") &
+  ORVANTA_PID=$!
+  e2e_log "started key_echo $* (pid $ORVANTA_PID) in $E2E_RUN_DIR"
+}
+
+# e2e_wait_window [TITLE]: waits for the window titled "Orvanta" (or TITLE)
+# of the started program; sets ORVANTA_WIN and gives it the keyboard focus.
 e2e_wait_window() {
-  local ids=""
+  local ids="" title="${1:-Orvanta}"
   window_found() {
-    ids="$(xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null || true)"
+    ids="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null || true)"
     [ -n "$ids" ] && return 0
-    kill -0 "$ORVANTA_PID" 2>/dev/null || e2e_fail "orvanta ended before its window appeared"
+    kill -0 "$ORVANTA_PID" 2>/dev/null || e2e_fail "the program ended before its window appeared"
     return 1
   }
-  e2e_until window_found || e2e_fail "no window titled Orvanta within ${E2E_WAIT_SECONDS}s"
+  e2e_until window_found || e2e_fail "no window titled $title within ${E2E_WAIT_SECONDS}s"
   ORVANTA_WIN="$(echo "$ids" | head -n1)"
   xdotool windowfocus --sync "$ORVANTA_WIN" 2>/dev/null || xdotool windowfocus "$ORVANTA_WIN"
   e2e_log "window $ORVANTA_WIN"

@@ -3,9 +3,11 @@
  *   mini_wm watch   becomes the display's window manager (a plain one: it
  *                   sets no EWMH property). At each map request it prints,
  *                   flushed, what the window says of itself at that moment:
- *                     map 0x400001 instance="Orvanta" class="Orvanta" pid=1234
- *                   (instance=(missing) class=(missing) or pid=(missing) when
- *                   a property is absent), then maps the window. It honours
+ *                     map 0x400001 title="Orvanta" icon=32x32 instance="Orvanta" class="Orvanta" pid=1234
+ *                   (the title from _NET_WM_NAME, else WM_NAME; the icon's
+ *                   size is that of the first picture in _NET_WM_ICON; a
+ *                   property that is absent shows as title=(missing),
+ *                   icon=(missing) and so on), then maps the window. It honours
  *                   configure requests as asked, and runs until killed. A
  *                   first line "ready" says it manages the display.
  *   mini_wm stale   starts as an EWMH manager does (a window of its own named
@@ -49,8 +51,53 @@ static int become_manager(Display* display, Window root) {
   return !redirect_refused;
 }
 
+/* The window's title as a task bar shows it, quoted: _NET_WM_NAME in UTF-8,
+ * else WM_NAME; the buffer stays as it is when the window has neither. */
+static void read_title(Display* display, Window window, char* title, size_t size) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = NULL;
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  int found = 0;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                         utf8, &type, &format, &count, &left, &data) == Success &&
+      type == utf8 && format == 8 && data != NULL) {
+    snprintf(title, size, "\"%.*s\"", (int)count, (const char*)data);
+    found = 1;
+  }
+  if (data != NULL) XFree(data);
+  if (found) return;
+  char* name = NULL;
+  if (XFetchName(display, window, &name) && name != NULL) {
+    snprintf(title, size, "\"%s\"", name);
+    XFree(name);
+  }
+}
+
+/* The size of the first picture in _NET_WM_ICON (width, height, then the
+ * pixels, picture after picture), as "32x32"; the buffer stays as it is when
+ * there is none. */
+static void read_icon_size(Display* display, Window window, char* icon, size_t size) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = NULL;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 2, False,
+                         XA_CARDINAL, &type, &format, &count, &left, &data) == Success &&
+      type == XA_CARDINAL && format == 32 && count == 2 && data != NULL) {
+    /* Xlib hands 32-bit items over as longs. */
+    const unsigned long* items = (const unsigned long*)data;
+    snprintf(icon, size, "%lux%lu", items[0], items[1]);
+  }
+  if (data != NULL) XFree(data);
+}
+
 static void print_map_request(Display* display, Window window) {
+  char title[1100] = "(missing)", icon[64] = "(missing)";
   char instance[256] = "(missing)", class_name[256] = "(missing)", pid[32] = "(missing)";
+  read_title(display, window, title, sizeof title);
+  read_icon_size(display, window, icon, sizeof icon);
   XClassHint hint = {NULL, NULL};
   if (XGetClassHint(display, window, &hint)) {
     snprintf(instance, sizeof instance, "\"%s\"", hint.res_name ? hint.res_name : "");
@@ -68,7 +115,8 @@ static void print_map_request(Display* display, Window window) {
     /* Xlib hands 32-bit items over as longs. */
     snprintf(pid, sizeof pid, "%lu", *(unsigned long*)data);
   if (data != NULL) XFree(data);
-  printf("map 0x%lx instance=%s class=%s pid=%s\n", window, instance, class_name, pid);
+  printf("map 0x%lx title=%s icon=%s instance=%s class=%s pid=%s\n", window, title, icon, instance,
+         class_name, pid);
   fflush(stdout);
 }
 
