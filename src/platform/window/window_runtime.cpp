@@ -388,8 +388,7 @@ void show_window() {
   }
   SDL_ShowWindow(side.window);
   side.visible = true;
-  take_picture();
-  draw();
+  draw();  // the picture that the news brought, taken already
 }
 
 // The main thread's loop: it sleeps until an event comes.
@@ -433,15 +432,21 @@ std::string environment(const char* variable) {
 // SDL_VIDEODRIVER names one.
 bool open_display() {
   std::string drivers, named;  // SDL's drivers for the displays named, and what names them
+  const auto name = [&named](const char* variable, const std::string& value) {
+    named.append(named.empty() ? "" : ", ").append(variable).append(" is \"").append(value).append("\"");
+  };
   const std::pair<const char*, const char*> displays[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
   for (const auto& [variable, driver] : displays) {
     const std::string value = environment(variable);
     if (value.empty()) continue;
-    drivers += (drivers.empty() ? "" : ",") + std::string(driver);
-    named += (named.empty() ? "" : ", ") + std::string(variable) + " is \"" + value + "\"";
+    drivers.append(drivers.empty() ? "" : ",").append(driver);
+    name(variable, value);
   }
   const std::string chosen = environment("SDL_VIDEODRIVER");  // SDL takes it before the hint
-  if (!chosen.empty()) named = "SDL_VIDEODRIVER is \"" + chosen + "\"";
+  if (!chosen.empty()) {
+    named.clear();
+    name("SDL_VIDEODRIVER", chosen);
+  }
   if (named.empty()) {
     std::fprintf(stderr,
                  "Orvanta: there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
