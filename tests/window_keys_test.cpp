@@ -228,8 +228,9 @@ std::string paired(const std::string& script) {
     while (pairing.next(input)) {
       if (!out.empty()) out += ' ';
       const char key = static_cast<char>(input.key.keysym.sym);
-      out += input.press ? std::string(1, key) + (input.key.repeat ? "*" : "") + ":" + input.text
-                         : "^" + std::string(1, key);
+      if (!input.press) out += '^';
+      out += key;
+      if (input.press) out.append(input.key.repeat ? "*:" : ":").append(input.text);
     }
   };
   for (const SDL_Event& event : events(script)) {
